@@ -1,0 +1,111 @@
+#pragma once
+
+#include "framework/core/Control.h"
+#include "framework/core/Resources.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace SevenSegment {
+
+using fw::TAlphaColor;
+
+// A row of seven-segment digit cells showing a signed integer. Every segment
+// is drawn on every paint: lit ones in ColorOn at full opacity, unlit ones in
+// ColorOff at the control's own Opacity, so the unlit image stays faintly visible.
+class TSevSeg : public fw::TControl {
+public:
+    explicit TSevSeg(fw::TComponent* AOwner);
+    ~TSevSeg() override;
+
+    float CellSize() const { return FCellSize; }
+    float CellSpace() const { return FCellSpace; }
+    TAlphaColor ColorOff() const { return FColorOff; }
+    TAlphaColor ColorOn() const { return FColorOn; }
+    std::int32_t DigitCount() const { return FDigitCount; }
+    float DigitSpace() const { return FDigitSpace; }
+    bool HideNonsign() const { return FHideNonsign; }
+    std::int32_t Value() const { return FValue; }
+
+    void SetCellSize(float Value);
+    void SetCellSpace(float Value);
+    void SetColorOff(TAlphaColor Value);
+    void SetColorOn(TAlphaColor Value);
+    void SetDigitCount(std::int32_t Value);
+    void SetDigitSpace(float Value);
+    void SetHideNonsign(bool Value);
+    void SetValue(std::int32_t Value);
+
+    // Stored with a form and never raised: no operation of the control calls it.
+    fw::TNotifyEvent OnChange;
+
+    // Width of one digit cell as the last paint worked it out; 0 before any paint.
+    float WidthInd() const { return FWidthInd; }
+
+    // The seven-character segment code of one cell character ("0"…"9", "-",
+    // "*" for blank), segments a to g, '1' lit. Raises EConvertError for a
+    // character that is none of these and no decimal digit.
+    static std::string_view Encode(char ValF);
+
+protected:
+    void Paint() override;
+
+private:
+    void CalcDraw();
+    void CalcSeg(float X0, std::string_view Cod);
+    void Draw(float px1, float py1, float px2, float py2, float px3, float py3, float px4,
+              float py4, float px5, float py5, float px6, float py6, TAlphaColor pColor,
+              float Opac);
+
+    float FCellSize = 0;
+    float FCellSpace = 0;
+    TAlphaColor FColorOff = 0;
+    TAlphaColor FColorOn = 0;
+    std::int32_t FDigitCount = 0;
+    float FDigitSpace = 0;
+    bool FHideNonsign = false;
+    std::int32_t FValue = 0;
+    float FWidthInd = 0;
+};
+
+// One or two square dots, the colon between groups of digits, lit or unlit.
+class TSeparator : public fw::TControl {
+public:
+    explicit TSeparator(fw::TComponent* AOwner);
+    ~TSeparator() override;
+
+    TAlphaColor ColorOff() const { return FColorOff; }
+    TAlphaColor ColorOn() const { return FColorOn; }
+    std::int32_t CountDot() const { return FCountDot; }
+    bool IndOn() const { return FIndOn; }
+
+    void SetColorOff(TAlphaColor Value);
+    void SetColorOn(TAlphaColor Value);
+    // 0 becomes 1 and anything above 2 becomes 2; 2 draws both dots, any other
+    // value the lower one alone.
+    void SetCountDot(std::int32_t Value);
+    void SetIndOn(bool Value);
+
+protected:
+    void Paint() override;
+
+private:
+    void CalcDraw();
+    void Draw(float px1, float py1, float px2, float py2, TAlphaColor pColor, float Opac);
+
+    TAlphaColor FColorOff = 0;
+    TAlphaColor FColorOn = 0;
+    std::int32_t FCountDot = 0;
+    bool FIndOn = false;
+};
+
+// The unit's palette icons, 24 x 24 16-colour bitmaps named "TSEVSEG" and
+// "TSEPARATOR". Nothing loads them while a program runs.
+std::span<const fw::TResource> Resources();
+
+// Makes the unit known to the framework: its resources (and, where the build
+// has them, its classes). Call once at start-up; calling again does no harm.
+void Register();
+
+} // namespace SevenSegment

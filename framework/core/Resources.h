@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace fw {
+
+// A named block of bytes compiled into the program (icons, form descriptions).
+struct TResource {
+    std::string_view Name;
+    std::span<const std::byte> Data;
+};
+
+// Each unit that carries resources registers its table once, explicitly.
+// Registering the same table again changes nothing.
+void RegisterResources(std::span<const TResource> Table);
+
+// The resource of that name (names compare case-insensitively, as resource
+// names do), or nullptr.
+const TResource* FindResource(std::string_view Name);
+
+} // namespace fw

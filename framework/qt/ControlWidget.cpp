@@ -1,0 +1,132 @@
+#include "framework/qt/ControlWidget.h"
+
+#include "framework/qt/QtCanvas.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace fw::qt {
+
+TMouseButton ToMouseButton(Qt::MouseButton Button) {
+    switch (Button) {
+    case Qt::RightButton: return TMouseButton::mbRight;
+    case Qt::MiddleButton: return TMouseButton::mbMiddle;
+    default: return TMouseButton::mbLeft;
+    }
+}
+
+TShiftState ToShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons) {
+    TShiftState S = 0;
+    if (Modifiers & Qt::ShiftModifier) S |= ssShift;
+    if (Modifiers & Qt::AltModifier) S |= ssAlt;
+    if (Modifiers & Qt::ControlModifier) S |= ssCtrl;
+    if (Buttons & Qt::LeftButton) S |= ssLeft;
+    if (Buttons & Qt::RightButton) S |= ssRight;
+    if (Buttons & Qt::MiddleButton) S |= ssMiddle;
+    return S;
+}
+
+TControlWidget::TControlWidget(TControl& AControl, QWidget* AParent)
+    : QWidget(AParent), FControl(&AControl) {
+    // Moves without a pressed button reach the control too.
+    setMouseTracking(true);
+    setAttribute(Qt::WA_NoSystemBackground);
+    FControl->SetHost(this);
+    BoundsChanged();
+    VisibleChanged();
+}
+
+TControlWidget::~TControlWidget() {
+    if (FControl) FControl->SetHost(nullptr);
+}
+
+void TControlWidget::RepaintRequested() { update(); }
+
+void TControlWidget::BoundsChanged() {
+    if (!FControl) return;
+    // Geometry is whole pixels and bounded: a control far off or huge must not
+    // ask the window system for an impossible widget.
+    auto Clamp = [](double V) { return std::isfinite(V) ? std::clamp(V, -1e6, 1e6) : 0.0; };
+    const double X = Clamp(FControl->Position().X());
+    const double Y = Clamp(FControl->Position().Y());
+    const double Left = std::floor(X);
+    const double Top = std::floor(Y);
+    const double Right = std::ceil(X + std::max(0.0, Clamp(FControl->Width())));
+    const double Bottom = std::ceil(Y + std::max(0.0, Clamp(FControl->Height())));
+    setGeometry(static_cast<int>(Left), static_cast<int>(Top),
+                static_cast<int>(Right - Left) + 1, static_cast<int>(Bottom - Top) + 1);
+    update();
+}
+
+void TControlWidget::VisibleChanged() {
+    if (FControl) setVisible(FControl->Visible());
+}
+
+void TControlWidget::ControlDestroyed() {
+    FControl = nullptr;
+    hide();
+    deleteLater();
+}
+
+QPointF TControlWidget::Fraction() const {
+    if (!FControl) return {};
+    return QPointF(FControl->Position().X() - x(), FControl->Position().Y() - y());
+}
+
+QPointF TControlWidget::LocalPoint(const QMouseEvent* Event) const {
+    return Event->position() - Fraction();
+}
+
+bool TControlWidget::InsideControl(QPointF Local) const {
+    return FControl && Local.x() >= 0 && Local.y() >= 0 && Local.x() < FControl->Width() &&
+           Local.y() < FControl->Height();
+}
+
+void TControlWidget::paintEvent(QPaintEvent*) {
+    if (!FControl) return;
+    QPainter Painter(this);
+    const QPointF Shift = Fraction();
+    if (std::isfinite(Shift.x()) && std::isfinite(Shift.y())) Painter.translate(Shift);
+    TQtCanvas Canvas(Painter);
+    Dispatch([&] { FControl->PaintTo(Canvas); });
+}
+
+void TControlWidget::mousePressEvent(QMouseEvent* Event) {
+    if (!FControl) return;
+    const QPointF P = LocalPoint(Event);
+    FPressedInside = InsideControl(P);
+    const auto Shift = ToShiftState(Event->modifiers(), Event->buttons());
+    Dispatch([&] { FControl->MouseDown(ToMouseButton(Event->button()), Shift, P.x(), P.y()); });
+}
+
+void TControlWidget::mouseMoveEvent(QMouseEvent* Event) {
+    if (!FControl) return;
+    const QPointF P = LocalPoint(Event);
+    // Qt keeps sending moves to the pressed widget; without AutoCapture a
+    // control hears only the moves over its own area.
+    if (Event->buttons() != Qt::NoButton && !FControl->AutoCapture() && !InsideControl(P)) return;
+    const auto Shift = ToShiftState(Event->modifiers(), Event->buttons());
+    Dispatch([&] { FControl->MouseMove(Shift, P.x(), P.y()); });
+}
+
+void TControlWidget::mouseReleaseEvent(QMouseEvent* Event) {
+    if (!FControl) return;
+    const QPointF P = LocalPoint(Event);
+    const auto Shift = ToShiftState(Event->modifiers(), Event->buttons());
+    const bool Clicked = FPressedInside && InsideControl(P);
+    FPressedInside = false;
+    Dispatch([&] { FControl->MouseUp(ToMouseButton(Event->button()), Shift, P.x(), P.y()); });
+    // A handler above may have freed the control.
+    if (Clicked && FControl) Dispatch([&] { FControl->Click(); });
+}
+
+void TControlWidget::mouseDoubleClickEvent(QMouseEvent* Event) {
+    if (!FControl) return;
+    Dispatch([&] { FControl->DblClick(); });
+    mousePressEvent(Event);
+}
+
+} // namespace fw::qt

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "framework/core/Control.h"
+
+#include <QWidget>
+
+namespace fw::qt {
+
+// Shows a TControl on screen: the control's Repaint becomes a widget update,
+// its Position and size become the widget's geometry, and Qt's mouse events
+// become the control's. The control may go first (its owner frees it): the
+// widget then hides and deletes itself later.
+//
+// Position is a float; the widget sits on the whole pixel at or left of it and
+// paints shifted by the fraction, so a control at x = 16.5 is drawn at 16.5,
+// and mouse coordinates come out in the control's own exact local space.
+class TControlWidget final : public QWidget, public IControlHost {
+public:
+    TControlWidget(TControl& AControl, QWidget* AParent = nullptr);
+    ~TControlWidget() override;
+
+    TControl* Control() const { return FControl; }
+
+    void RepaintRequested() override;
+    void BoundsChanged() override;
+    void VisibleChanged() override;
+    void ControlDestroyed() override;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+
+private:
+    QPointF Fraction() const;
+    QPointF LocalPoint(const QMouseEvent* Event) const;
+    bool InsideControl(QPointF Local) const;
+
+    TControl* FControl;
+    bool FPressedInside = false;
+};
+
+TMouseButton ToMouseButton(Qt::MouseButton Button);
+TShiftState ToShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
+
+} // namespace fw::qt

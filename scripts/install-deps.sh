@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs, when some are missing.
+# Usage: scripts/install-deps.sh [demo|test]
+set -euo pipefail
+need=(cmake g++ make qt6-base-dev fonts-dejavu-core)
+if [ "${1:-test}" = test ]; then
+  need+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth xdotool imagemagick x11-utils)
+else
+  need+=(xvfb xauth)
+fi
+missing=()
+for p in "${need[@]}"; do
+  dpkg -s "$p" > /dev/null 2>&1 || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,96 @@
+#include "components/SevenSegment.h"
+#include "framework/core/RunTime.h"
+#include "framework/qt/ControlWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+
+#include <vector>
+
+using fw::qt::TControlWidget;
+
+namespace {
+
+struct Host : ::testing::Test {
+    QWidget Window;
+    fw::TComponent Owner{nullptr};
+    SevenSegment::TSevSeg* SevSeg = new SevenSegment::TSevSeg(&Owner);
+    TControlWidget* Widget = new TControlWidget(*SevSeg, &Window);
+
+    void SetUp() override {
+        Window.resize(300, 200);
+        Window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    }
+};
+
+} // namespace
+
+TEST_F(Host, PositionAndSizeBecomeGeometry) {
+    SevSeg->Position().SetPoint({16, 17});
+    SevSeg->SetWidth(100);
+    EXPECT_EQ(Widget->geometry(), QRect(16, 17, 101, 81));
+    SevSeg->Position().SetX(16.5f);
+    EXPECT_EQ(Widget->pos(), QPoint(16, 17));
+}
+
+TEST_F(Host, RepaintLeadsToARealPaint) {
+    SevSeg->Position().SetPoint({0, 0});
+    SevSeg->SetWidth(100);
+    SevSeg->SetColorOn(0xFF244024);
+    SevSeg->SetValue(88);
+    QApplication::processEvents();
+    const QImage Shot = Window.grab().toImage();
+    EXPECT_EQ(Shot.pixel(56 + 22, 5), 0xFF244024u); // top bar of the second 8
+}
+
+TEST_F(Host, MouseCoordinatesAreLocalToTheControlsExactPosition) {
+    SevSeg->Position().SetPoint({16.5f, 17});
+    std::vector<std::pair<float, float>> Downs;
+    SevSeg->OnMouseDown = [&](fw::TObject*, fw::TMouseButton, fw::TShiftState, float X, float Y) {
+        Downs.emplace_back(X, Y);
+    };
+    QTest::mousePress(Widget, Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseRelease(Widget, Qt::LeftButton, {}, QPoint(10, 20));
+    ASSERT_EQ(Downs.size(), 1u);
+    EXPECT_EQ(Downs[0].first, 9.5f); // widget x 16 + 10 = 26, minus 16.5
+    EXPECT_EQ(Downs[0].second, 20.0f);
+}
+
+TEST_F(Host, MovesOutsideReachTheControlOnlyWithAutoCapture) {
+    int Moves = 0;
+    SevSeg->OnMouseMove = [&](fw::TObject*, fw::TShiftState, float, float) { ++Moves; };
+    for (bool Capture : {false, true}) {
+        Moves = 0;
+        SevSeg->SetAutoCapture(Capture);
+        QTest::mousePress(Widget, Qt::LeftButton, {}, QPoint(5, 5));
+        QMouseEvent Move(QEvent::MouseMove, QPointF(500, 5), QPointF(500, 5), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Widget, &Move);
+        QTest::mouseRelease(Widget, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(Moves, Capture ? 1 : 0) << "AutoCapture " << Capture;
+    }
+}
+
+TEST_F(Host, WidgetGoesAwayWithItsControl) {
+    QPointer<QWidget> Guard(Widget);
+    delete SevSeg;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Guard.isNull());
+}
+
+TEST_F(Host, AnErrorInAHandlerGoesToTheReport) {
+    std::vector<std::string> Messages;
+    auto Previous = fw::SetErrorReport([&](const std::exception& E) { Messages.push_back(E.what()); });
+    SevSeg->OnMouseDown = [](fw::TObject*, fw::TMouseButton, fw::TShiftState, float, float) {
+        throw fw::EConvertError("'x' is not a valid integer value");
+    };
+    QTest::mousePress(Widget, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(Widget, Qt::LeftButton, {}, QPoint(5, 5));
+    fw::SetErrorReport(std::move(Previous));
+    EXPECT_EQ(Messages, (std::vector<std::string>{"'x' is not a valid integer value"}));
+}

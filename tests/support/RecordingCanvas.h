@@ -1,0 +1,35 @@
+#pragma once
+
+#include "framework/core/Canvas.h"
+
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+namespace testing_support {
+
+// Keeps every fill as it arrived, with the brush it was made with.
+class RecordingCanvas : public fw::TCanvas {
+public:
+    struct Fill {
+        std::vector<fw::TPointF> Points; // empty for rectangles
+        fw::TRectF Rect{};
+        fw::TBrushKind Kind{};
+        fw::TAlphaColor Color = 0;
+        float Opacity = 0;
+    };
+    std::vector<Fill> Fills;
+
+    void FillPolygon(fw::TPolygonView Points, float AOpacity) override {
+        Fills.push_back({{Points.begin(), Points.end()}, {}, TCanvas::Fill.Kind,
+                         TCanvas::Fill.Color, AOpacity});
+    }
+    void FillRect(const fw::TRectF& ARect, float, float, fw::TCorners, float AOpacity,
+                  fw::TCornerType) override {
+        Fills.push_back({{}, ARect, TCanvas::Fill.Kind, TCanvas::Fill.Color, AOpacity});
+    }
+};
+
+inline std::uint32_t Bits(float V) { return std::bit_cast<std::uint32_t>(V); }
+
+} // namespace testing_support
