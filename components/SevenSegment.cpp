@@ -280,8 +280,4 @@ void TSeparator::Draw(float px1, float py1, float px2, float py2, TAlphaColor pC
     C.FillRect(MyRect, 0, 0, fw::AllCorners, Opac, fw::TCornerType::Round);
 }
 
-// ---------------------------------------------------------------- unit
-
-void Register() { fw::RegisterResources(Resources()); }
-
 } // namespace SevenSegment

@@ -1,0 +1,7 @@
+#include "components/SevenSegment.h"
+
+namespace SevenSegment {
+
+void Register() { fw::RegisterResources(Resources()); }
+
+} // namespace SevenSegment
