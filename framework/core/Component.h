@@ -28,6 +28,10 @@ public:
     // Frees every owned component now, newest first.
     void DestroyComponents();
 
+    // Called by the form reader once the component has all its stored
+    // properties; on the root, last of all. A form raises OnCreate here.
+    virtual void Loaded() {}
+
 private:
     TComponent* FOwner = nullptr;
     std::string FName;
