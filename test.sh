@@ -7,3 +7,10 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 cd build
 ctest --output-on-failure -j"$(nproc)"
+cd ..
+# The form reader under libFuzzer for a minute (clang, its own build): any
+# input must give a form or a read error, never a crash, a hang or a leak.
+CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEVSEG_FUZZ=ON \
+  -DSEVSEG_BUILD_TESTS=OFF
+cmake --build build-fuzz -j"$(nproc)" --target form_reader_fuzz
+ctest --test-dir build-fuzz/fuzz --output-on-failure

@@ -104,8 +104,10 @@ private:
 // "TSEPARATOR". Nothing loads them while a program runs.
 std::span<const fw::TResource> Resources();
 
-// Makes the unit known to the framework: its resources (and, where the build
-// has them, its classes). Call once at start-up; calling again does no harm.
+// Makes the unit known to the framework: its resources, and the classes
+// TSevSeg and TSeparator with their published properties and events, so that
+// stored form descriptions can hold them. Call once at start-up; calling again
+// does no harm.
 void Register();
 
 } // namespace SevenSegment

@@ -1,7 +1,38 @@
 #include "components/SevenSegment.h"
 
+#include "framework/core/ClassRegistry.h"
+#include "framework/core/ControlProperties.h"
+
 namespace SevenSegment {
 
-void Register() { fw::RegisterResources(Resources()); }
+void Register() {
+    fw::RegisterResources(Resources());
+
+    // Own properties first, in the order of the class's fields; then what the
+    // controls publish again of TControl; events last.
+    fw::RegisterClass<TSevSeg, fw::TControl>("TSevSeg")
+        .Property("CellSize", &TSevSeg::CellSize, &TSevSeg::SetCellSize,
+                  fw::StoredUnlessDefault(0.0f))
+        .Property("CellSpace", &TSevSeg::CellSpace, &TSevSeg::SetCellSpace,
+                  fw::StoredUnlessDefault(0.0f))
+        .Color("ColorOff", &TSevSeg::ColorOff, &TSevSeg::SetColorOff)
+        .Color("ColorOn", &TSevSeg::ColorOn, &TSevSeg::SetColorOn)
+        .Property("DigitCount", &TSevSeg::DigitCount, &TSevSeg::SetDigitCount)
+        .Property("DigitSpace", &TSevSeg::DigitSpace, &TSevSeg::SetDigitSpace,
+                  fw::StoredUnlessDefault(0.0f))
+        .Property("HideNonsign", &TSevSeg::HideNonsign, &TSevSeg::SetHideNonsign)
+        .Property("Value", &TSevSeg::Value, &TSevSeg::SetValue)
+        .Include(fw::ControlProperties)
+        .Event("OnChange", &TSevSeg::OnChange)
+        .Include(fw::ControlEvents);
+
+    fw::RegisterClass<TSeparator, fw::TControl>("TSeparator")
+        .Color("ColorOff", &TSeparator::ColorOff, &TSeparator::SetColorOff)
+        .Color("ColorOn", &TSeparator::ColorOn, &TSeparator::SetColorOn)
+        .Property("CountDot", &TSeparator::CountDot, &TSeparator::SetCountDot)
+        .Property("IndOn", &TSeparator::IndOn, &TSeparator::SetIndOn, fw::StoredUnlessDefault(true))
+        .Include(fw::ControlProperties)
+        .Include(fw::ControlEvents);
+}
 
 } // namespace SevenSegment

@@ -2,22 +2,13 @@
 // controls without the demonstration form.
 #include "components/SevenSegment.h"
 #include "framework/qt/ControlWidget.h"
+#include "framework/qt/Display.h"
 
 #include <QApplication>
 #include <QWidget>
 
-#include <cstdio>
-#include <cstdlib>
-
 int main(int argc, char** argv) {
-    const char* Platform = std::getenv("QT_QPA_PLATFORM");
-    const char* Display = std::getenv("DISPLAY");
-    const char* Wayland = std::getenv("WAYLAND_DISPLAY");
-    if (!Platform && !(Display && *Display) && !(Wayland && *Wayland)) {
-        std::fprintf(stderr, "sevseg-viewer: no display found (DISPLAY is not set); run it on a "
-                             "desktop or under Xvfb: xvfb-run -a %s\n", argv[0]);
-        return 2;
-    }
+    fw::qt::RequireDisplay(argc > 0 ? argv[0] : "sevseg-viewer");
     QApplication App(argc, argv);
     SevenSegment::Register();
 

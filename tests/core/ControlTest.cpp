@@ -58,8 +58,8 @@ TEST(Control, OpacityIsClampedAndRepaintsOnlyOnChange) {
     };
     // Each row starts from the default opacity, 1.
     const Case Cases[] = {
-        {1, 1, false}, {0.5f, 0.5f, true}, {0, 0, true}, {-0.1f, 0, true},
-        {2, 1, true}, {std::nanf(""), 0, true}, {INFINITY, 1, true},
+        {1, 1, false}, {0.5f, 0.5f, true},       {0, 0, true},        {-0.1f, 0, true},
+        {2, 1, true},  {std::nanf(""), 0, true}, {INFINITY, 1, true},
     };
     for (const Case& C : Cases) {
         TControl Control(nullptr);
@@ -132,8 +132,8 @@ TEST(Dispatch, HandsEscapingErrorsToTheReportAndCarriesOn) {
     Dispatch([&] { Ran = true; });
     SetErrorReport(std::move(Previous));
     EXPECT_TRUE(Ran);
-    EXPECT_EQ(Messages, (std::vector<std::string>{"'abc' is not a valid integer value",
-                                                  "Unknown error"}));
+    EXPECT_EQ(Messages,
+              (std::vector<std::string>{"'abc' is not a valid integer value", "Unknown error"}));
 }
 
 TEST(Event, KnowsTheMethodItWasBoundTo) {

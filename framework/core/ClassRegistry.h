@@ -1,0 +1,433 @@
+#pragma once
+
+#include "framework/core/Component.h"
+#include "framework/core/Events.h"
+
+#include <any>
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
+#include <variant>
+#include <vector>
+
+// The class and property registry: what a stored form description may name.
+//
+// Each unit registers its classes once, by an explicit call at start-up (a
+// static initialiser could be dropped by the linker together with the unit):
+//
+//   void SevenSegment::Register() {
+//       fw::RegisterClass<TSevSeg, fw::TControl>("TSevSeg")
+//           .Property("CellSize", &TSevSeg::CellSize, &TSevSeg::SetCellSize,
+//                     fw::StoredUnlessDefault(0.0f))
+//           .Color("ColorOn", &TSevSeg::ColorOn, &TSevSeg::SetColorOn)
+//           .Include(fw::ControlProperties)          // Align … Width
+//           .Event("OnChange", &TSevSeg::OnChange)
+//           .Include(fw::ControlEvents);             // OnClick … OnPaint
+//   }
+//
+//   fw::RegisterClass<TForm1, fw::qt::TForm>("TForm1")
+//       .Field("SevSeg1", &TForm1::SevSeg1)           // a TSevSeg* member
+//       .Method("Button1Click", &TForm1::Button1Click);
+//
+// Getters and setters may be member functions, data members (read and
+// assigned directly) or lambdas taking the object (or a base of it) first:
+//
+//   .Property("Position.X", [](const TControl& C) { return C.Position().X(); },
+//             [](TControl& C, float V) { C.Position().SetX(V); })
+//   .Enum("Align", &TControl::Align, &TControl::Align,
+//         {"TAlignLayout", {{"None", TAlignLayout::None}, {"Top", TAlignLayout::Top}}},
+//         fw::StoredUnlessDefault(TAlignLayout::None))
+//   .Set("Anchors", &TControl::Anchors, &TControl::Anchors,
+//        {"TAnchorKind", {{"akLeft", akLeft}, {"akTop", akTop}}},
+//        fw::StoredUnlessDefault(akLeft | akTop))
+//
+// Property() takes bool, integer, float and std::string properties. Colours
+// (written as claName or $AARRGGBB), enumerations and sets (written by name)
+// have calls of their own. Properties are published in the order they are registered, after
+// those of the registered base class; a dotted name ("Size.Width") is one
+// property of its own. Events, fields and methods are inherited the same way.
+// Registering a class again under the same name starts it afresh, so a unit's
+// Register() may run twice.
+
+namespace fw {
+
+enum class TPropertyKind : std::uint8_t {
+    Integer,
+    Float,
+    Boolean,
+    Color,
+    String,
+    Enumeration,
+    Set
+};
+
+// A property's value as the reader hands it to a setter and the writer gets it
+// from a getter: Integer, Color and Enumeration values and Set masks as
+// int64_t, Float as float, Boolean as bool, String as UTF-8 std::string.
+using TPropertyValue = std::variant<std::int64_t, float, bool, std::string>;
+
+struct TEnumElement {
+    std::string Name;
+    std::int64_t Value = 0;
+
+    template <class E>
+    requires std::is_enum_v<E> || std::is_integral_v<E> TEnumElement(std::string AName, E AValue)
+        : Name(std::move(AName)), Value(static_cast<std::int64_t>(AValue)) {}
+};
+
+// The names of an enumeration's values or of a set's elements; an element of
+// a set is its bit within the mask.
+struct TEnumInfo {
+    std::string Name;
+    std::vector<TEnumElement> Elements;
+
+    const TEnumElement* Find(std::string_view AName) const;
+    const TEnumElement* Find(std::int64_t AValue) const;
+};
+
+// Storage rules: when the writer writes a property.
+struct TStoredAlways {};
+struct TStoredNever {};
+template <class V> struct TStoredUnlessDefault { V Default; };
+template <class P> struct TStoredWhen {
+    P Predicate; // called with the object; true: written
+};
+
+constexpr TStoredAlways Stored() {
+    return {};
+}
+constexpr TStoredNever NotStored() {
+    return {};
+}
+template <class V> constexpr TStoredUnlessDefault<V> StoredUnlessDefault(V Default) {
+    return {Default};
+}
+template <class P> TStoredWhen<P> StoredWhen(P Predicate) {
+    return {std::move(Predicate)};
+}
+
+struct TPropertyInfo {
+    std::string Name;
+    TPropertyKind Kind = TPropertyKind::Integer;
+    std::int64_t Min = 0; // Integer: the range the property's type holds
+    std::int64_t Max = 0;
+    std::shared_ptr<const TEnumInfo> Elements; // Enumeration and Set
+    std::function<TPropertyValue(const TComponent&)> Get;
+    std::function<void(TComponent&, const TPropertyValue&)> Set;
+    std::function<bool(const TComponent&)> IsStored;
+};
+
+struct TEventInfo {
+    std::string Name;
+    std::type_index Signature = typeid(void);
+    // The published method the event is bound to, or "" (unbound, or bound
+    // to a handler that no stored form can name).
+    std::function<std::string(const TComponent&)> MethodName;
+    // Handler holds a std::function of exactly the event's signature.
+    std::function<void(TComponent&, const std::any& Handler, const std::string& MethodName)> Bind;
+};
+
+struct TFieldInfo {
+    std::string Name;
+    std::type_index Type = typeid(void); // the class the field points to
+    // Sets the field of the root; false when Value is not of the field's
+    // class. nullptr clears it.
+    std::function<bool(TComponent& Root, TComponent* Value)> Assign;
+};
+
+struct TMethodInfo {
+    std::string Name;
+    std::type_index Signature = typeid(void);
+    // A std::function of the method's signature that calls it on the root.
+    std::function<std::any(TComponent& Root)> Handler;
+};
+
+using TComponentFactory = TComponent* (*)(TComponent* AOwner);
+using TInstanceTest = bool (*)(const TComponent&);
+
+class TClassInfo {
+public:
+    TClassInfo(std::string AName, std::type_index AType, const TClassInfo* AParent,
+               TComponentFactory ACreate, TInstanceTest AIsInstance);
+
+    const std::string& Name() const { return FName; }
+    std::type_index Type() const { return FType; }
+    const TClassInfo* Parent() const { return FParent; }
+
+    bool IsCreatable() const { return FCreate != nullptr; }
+    // A new instance owned by AOwner; only for a creatable class.
+    TComponent* Create(TComponent* AOwner) const { return FCreate(AOwner); }
+    bool IsInstance(const TComponent& C) const { return FIsInstance(C); }
+    bool InheritsFrom(const TClassInfo& Ancestor) const;
+
+    // Published order: the base class's first.
+    std::vector<const TPropertyInfo*> Properties() const;
+    std::vector<const TEventInfo*> Events() const;
+
+    const TPropertyInfo* FindProperty(std::string_view AName) const;
+    const TEventInfo* FindEvent(std::string_view AName) const;
+    const TFieldInfo* FindField(std::string_view AName) const;
+    const TMethodInfo* FindMethod(std::string_view AName) const;
+
+    // For the builder.
+    void AddProperty(TPropertyInfo Info);
+    void AddEvent(TEventInfo Info);
+    void AddField(TFieldInfo Info);
+    void AddMethod(TMethodInfo Info);
+    void Reset(const TClassInfo* AParent, TComponentFactory ACreate, TInstanceTest AIsInstance);
+
+private:
+    friend struct TClassInfoAccess;
+    void CheckNewName(std::string_view What, std::string_view AName) const;
+
+    std::string FName;
+    std::type_index FType;
+    const TClassInfo* FParent;
+    TComponentFactory FCreate;
+    TInstanceTest FIsInstance;
+    std::vector<TPropertyInfo> FProperties;
+    std::vector<TEventInfo> FEvents;
+    std::vector<TFieldInfo> FFields;
+    std::vector<TMethodInfo> FMethods;
+};
+
+// Class lookups; nullptr when nothing of that name or type is registered.
+// TComponent and TControl are always there (neither is created by a form).
+const TClassInfo* FindClass(std::string_view Name);
+const TClassInfo* FindClass(std::type_index Type);
+// The registered class of C's own (most derived) type.
+const TClassInfo* ClassOf(const TComponent& C);
+
+namespace Detail {
+// Registers or, for a name already registered with the same type, resets a
+// class. The base class must be registered already. Raises fw::Exception
+// when the name or the type is taken by another class.
+TClassInfo& RegisterClassInfo(std::string_view Name, std::type_index Type, std::type_index Base,
+                              TComponentFactory Create, TInstanceTest IsInstance);
+
+template <class T> using ValueOf = std::remove_cvref_t<T>;
+
+template <class V> std::int64_t ToInt64(V Value) {
+    if constexpr (std::is_enum_v<V>)
+        return static_cast<std::int64_t>(static_cast<std::underlying_type_t<V>>(Value));
+    else
+        return static_cast<std::int64_t>(Value);
+}
+} // namespace Detail
+
+template <class T> class TClassBuilder {
+    static_assert(std::is_base_of_v<TComponent, T>);
+
+public:
+    explicit TClassBuilder(TClassInfo& AInfo) : FInfo(AInfo) {}
+    TClassInfo& Info() const { return FInfo; }
+
+    // A bool, integer, float or std::string property.
+    template <class G, class S, class R = TStoredAlways>
+    TClassBuilder& Property(std::string_view Name, G Get, S Set, R Rule = R{}) {
+        using V = ValueType<G>;
+        TPropertyInfo P = Make<V>(Name, Get, Set, Rule);
+        if constexpr (std::is_same_v<V, bool>) {
+            P.Kind = TPropertyKind::Boolean;
+            P.Get = [Get](const TComponent& C) {
+                return TPropertyValue(std::in_place_type<bool>, Read(Get, C));
+            };
+            P.Set = [Set](TComponent& C, const TPropertyValue& X) {
+                Write<V>(Set, C, std::get<bool>(X));
+            };
+        } else if constexpr (std::is_integral_v<V>) {
+            static_assert(sizeof(V) < 8 || std::is_signed_v<V>, "no unsigned 64-bit properties");
+            P.Kind = TPropertyKind::Integer;
+            P.Min = static_cast<std::int64_t>(std::numeric_limits<V>::min());
+            P.Max = static_cast<std::int64_t>(std::numeric_limits<V>::max());
+            P.Get = [Get](const TComponent& C) -> TPropertyValue {
+                return static_cast<std::int64_t>(Read(Get, C));
+            };
+            P.Set = [Set](TComponent& C, const TPropertyValue& X) {
+                Write<V>(Set, C, static_cast<V>(std::get<std::int64_t>(X)));
+            };
+        } else if constexpr (std::is_same_v<V, float>) {
+            P.Kind = TPropertyKind::Float;
+            P.Get = [Get](const TComponent& C) {
+                return TPropertyValue(std::in_place_type<float>, Read(Get, C));
+            };
+            P.Set = [Set](TComponent& C, const TPropertyValue& X) {
+                Write<V>(Set, C, std::get<float>(X));
+            };
+        } else if constexpr (std::is_same_v<V, std::string>) {
+            P.Kind = TPropertyKind::String;
+            P.Get = [Get](const TComponent& C) {
+                return TPropertyValue(std::in_place_type<std::string>, Read(Get, C));
+            };
+            P.Set = [Set](TComponent& C, const TPropertyValue& X) {
+                Write<V>(Set, C, std::get<std::string>(X));
+            };
+        } else {
+            static_assert(std::is_same_v<V, bool>, "Property() takes bool, integer, float or "
+                                                   "std::string; use Color(), Enum() or Set()");
+        }
+        FInfo.AddProperty(std::move(P));
+        return *this;
+    }
+
+    // A TAlphaColor (or other 32-bit unsigned) property written as a colour.
+    template <class G, class S, class R = TStoredAlways>
+    TClassBuilder& Color(std::string_view Name, G Get, S Set, R Rule = R{}) {
+        using V = ValueType<G>;
+        static_assert(std::is_same_v<V, std::uint32_t>, "a colour is a 32-bit unsigned value");
+        TPropertyInfo P = Make<V>(Name, Get, Set, Rule);
+        P.Kind = TPropertyKind::Color;
+        P.Min = 0;
+        P.Max = std::numeric_limits<std::uint32_t>::max();
+        P.Get = [Get](const TComponent& C) -> TPropertyValue {
+            return static_cast<std::int64_t>(Read(Get, C));
+        };
+        P.Set = [Set](TComponent& C, const TPropertyValue& X) {
+            Write<V>(Set, C, static_cast<V>(std::get<std::int64_t>(X)));
+        };
+        FInfo.AddProperty(std::move(P));
+        return *this;
+    }
+
+    // A property of an enumeration type (or an integer), written by name.
+    template <class G, class S, class R = TStoredAlways>
+    TClassBuilder& Enum(std::string_view Name, G Get, S Set, TEnumInfo Names, R Rule = R{}) {
+        return Named<G, S, R>(TPropertyKind::Enumeration, Name, Get, Set, std::move(Names), Rule);
+    }
+
+    // A set held as a bit mask (an integer or a flags enumeration), written
+    // as the names of its elements in brackets.
+    template <class G, class S, class R = TStoredAlways>
+    TClassBuilder& Set(std::string_view Name, G Get, S Set, TEnumInfo Names, R Rule = R{}) {
+        return Named<G, S, R>(TPropertyKind::Set, Name, Get, Set, std::move(Names), Rule);
+    }
+
+    // An event slot of the class (or of a base): written as the name of the
+    // root's published method it is bound to.
+    template <class C, class Sig>
+    TClassBuilder& Event(std::string_view Name, TEvent<Sig> C::*Slot) {
+        static_assert(std::is_base_of_v<C, T>);
+        TEventInfo E;
+        E.Name = Name;
+        E.Signature = typeid(Sig);
+        E.MethodName = [Slot](const TComponent& Obj) {
+            return (static_cast<const T&>(Obj).*Slot).MethodName();
+        };
+        E.Bind = [Slot](TComponent& Obj, const std::any& Handler, const std::string& Method) {
+            (static_cast<T&>(Obj).*Slot)
+                .Bind(std::any_cast<typename TEvent<Sig>::Handler>(Handler), Method);
+        };
+        FInfo.AddEvent(std::move(E));
+        return *this;
+    }
+
+    // A form's published field: set to the created component of that name,
+    // which must be of the field's class.
+    template <class C, class F> TClassBuilder& Field(std::string_view Name, F* C::*Member) {
+        static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<TComponent, F>);
+        FInfo.AddField(
+            {std::string(Name), typeid(F), [Member](TComponent& Root, TComponent* Value) {
+                 F* Typed = nullptr;
+                 if (Value && !(Typed = dynamic_cast<F*>(Value))) return false;
+                 static_cast<T&>(Root).*Member = Typed;
+                 return true;
+             }});
+        return *this;
+    }
+
+    // A form's published method, for events of exactly its signature.
+    template <class C, class... A>
+    TClassBuilder& Method(std::string_view Name, void (C::*Member)(A...)) {
+        static_assert(std::is_base_of_v<C, T>);
+        FInfo.AddMethod({std::string(Name), typeid(void(A...)), [Member](TComponent& Root) {
+                             T* Self = &static_cast<T&>(Root);
+                             return std::any(std::function<void(A...)>([Self, Member](A... Args) {
+                                 (Self->*Member)(std::forward<A>(Args)...);
+                             }));
+                         }});
+        return *this;
+    }
+
+    // Adds a reusable group of registrations: Piece(*this).
+    template <class P> TClassBuilder& Include(const P& Piece) {
+        Piece(*this);
+        return *this;
+    }
+
+private:
+    template <class G> using ValueType = Detail::ValueOf<std::invoke_result_t<G&, const T&>>;
+
+    template <class G> static decltype(auto) Read(const G& Get, const TComponent& C) {
+        return std::invoke(Get, static_cast<const T&>(C));
+    }
+    template <class V, class S> static void Write(const S& Set, TComponent& C, V Value) {
+        if constexpr (std::is_member_object_pointer_v<S>)
+            std::invoke(Set, static_cast<T&>(C)) = std::move(Value);
+        else
+            std::invoke(Set, static_cast<T&>(C), std::move(Value));
+    }
+
+    template <class V, class G, class S, class R>
+    static TPropertyInfo Make(std::string_view Name, const G& Get, const S&, const R& Rule) {
+        TPropertyInfo P;
+        P.Name = Name;
+        if constexpr (std::is_same_v<R, TStoredAlways>) {
+            P.IsStored = [](const TComponent&) { return true; };
+        } else if constexpr (std::is_same_v<R, TStoredNever>) {
+            P.IsStored = [](const TComponent&) { return false; };
+        } else if constexpr (requires { Rule.Default; }) {
+            P.IsStored = [Get, Default = static_cast<V>(Rule.Default)](const TComponent& C) {
+                return !(static_cast<V>(Read(Get, C)) == Default);
+            };
+        } else {
+            P.IsStored = [Predicate = Rule.Predicate](const TComponent& C) {
+                return static_cast<bool>(std::invoke(Predicate, static_cast<const T&>(C)));
+            };
+        }
+        return P;
+    }
+
+    template <class G, class S, class R>
+    TClassBuilder& Named(TPropertyKind Kind, std::string_view Name, G Get, S Set, TEnumInfo Names,
+                         const R& Rule) {
+        using V = ValueType<G>;
+        static_assert(std::is_enum_v<V> || std::is_integral_v<V>);
+        TPropertyInfo P = Make<V>(Name, Get, Set, Rule);
+        P.Kind = Kind;
+        P.Elements = std::make_shared<const TEnumInfo>(std::move(Names));
+        P.Get = [Get](const TComponent& C) -> TPropertyValue {
+            return Detail::ToInt64<V>(Read(Get, C));
+        };
+        P.Set = [Set](TComponent& C, const TPropertyValue& X) {
+            Write<V>(Set, C, static_cast<V>(std::get<std::int64_t>(X)));
+        };
+        FInfo.AddProperty(std::move(P));
+        return *this;
+    }
+
+    TClassInfo& FInfo;
+};
+
+// Registers class T, derived from the registered class Base, under Name.
+// Forms can create T when it has a constructor taking the owner.
+template <class T, class Base> TClassBuilder<T> RegisterClass(std::string_view Name) {
+    static_assert(std::is_base_of_v<TComponent, Base> && std::is_base_of_v<Base, T>);
+    TComponentFactory Create = nullptr;
+    if constexpr (!std::is_abstract_v<T> && std::is_constructible_v<T, TComponent*>)
+        Create = [](TComponent* AOwner) -> TComponent* { return new T(AOwner); };
+    TInstanceTest IsInstance = [](const TComponent& C) {
+        return dynamic_cast<const T*>(&C) != nullptr;
+    };
+    return TClassBuilder<T>(
+        Detail::RegisterClassInfo(Name, typeid(T), typeid(Base), Create, IsInstance));
+}
+
+} // namespace fw

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace fw {
+
+enum class TTokenKind : unsigned char {
+    Identifier, // letters, digits and '_', dotted parts included: Position.X
+    Integer,    // -12, $FF244024
+    Float,      // 16.5, 1E-4
+    String,     // 'it''s'#10'ok' (Value holds the decoded UTF-8)
+    Symbol,     // = : [ ] ,
+    LineEnd,
+    End,
+};
+
+struct TToken {
+    TTokenKind Kind = TTokenKind::End;
+    std::string_view Text; // as written
+    int Line = 1;
+    int Column = 1;
+    std::string Value; // String only
+};
+
+// Splits a form description into tokens. The whole text is checked first:
+// NUL bytes and anything that is not UTF-8 are errors wherever they stand.
+// Every error is raised as EReadError at its line and column.
+class TFormLexer {
+public:
+    explicit TFormLexer(std::string_view AText);
+    TToken Next();
+
+private:
+    char Peek(std::size_t Ahead = 0) const;
+    void Advance();
+    [[noreturn]] void Fail(int Line, int Column, const std::string& What) const;
+    void Number(TToken& T);
+    void QuotedString(TToken& T);
+
+    std::string_view FText;
+    std::size_t FPos = 0;
+    int FLine = 1;
+    int FColumn = 1;
+};
+
+// Offset of the first byte of text that is not well-formed UTF-8 (overlong
+// forms, surrogates and code points past U+10FFFF included), or npos.
+std::size_t FindInvalidUtf8(std::string_view Text);
+
+// Offending text for an error message: in single quotes, long text cut short.
+std::string Quoted(std::string_view Text);
+
+} // namespace fw

@@ -1,0 +1,204 @@
+#include "FormTestClasses.h"
+
+#include "framework/core/FormReader.h"
+#include "framework/core/FormWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+using namespace form_test;
+using fw::ReadComponent;
+using fw::WriteComponent;
+
+namespace {
+
+class FormWriter : public testing::Test {
+protected:
+    void SetUp() override { RegisterTestClasses(); }
+
+    // A form named Form1 owning one component T named Name.
+    template <class T> T& Add(const char* Name) {
+        auto* C = new T(&Form);
+        C->SetName(Name);
+        return *C;
+    }
+
+    TTestForm Form;
+};
+
+std::string Lines(std::initializer_list<const char*> L) {
+    std::string Out;
+    for (const char* Line : L)
+        (Out += Line) += '\n';
+    return Out;
+}
+
+std::string Reread(const std::string& Text) {
+    TTestForm Again;
+    ReadComponent(Again, Text);
+    return WriteComponent(Again);
+}
+
+} // namespace
+
+TEST_F(FormWriter, WritesEachValueSoThatItReadsBackTheSame) {
+    struct Case {
+        std::function<void(TGadget&)> Set;
+        std::string Line;
+    };
+    const Case Cases[] = {
+        {[](TGadget& G) { G.SetRatio(100); }, "Ratio = 100"},
+        {[](TGadget& G) { G.SetRatio(16.5f); }, "Ratio = 16.5"},
+        {[](TGadget& G) { G.SetRatio(0.1f); }, "Ratio = 0.1"},
+        {[](TGadget& G) { G.SetRatio(1.0f / 3); }, "Ratio = 0.33333334"},
+        {[](TGadget& G) { G.SetRatio(1E-4f); }, "Ratio = 1E-4"},
+        {[](TGadget& G) { G.SetRatio(-1E10f); }, "Ratio = -1E10"},
+        {[](TGadget& G) { G.SetRatio(123456792.0f); }, "Ratio = 123456792"},
+        {[](TGadget& G) { G.SetRatio(std::numeric_limits<float>::max()); }, "Ratio = 3.4028235E38"},
+        {[](TGadget& G) { G.SetRatio(std::numeric_limits<float>::denorm_min()); }, "Ratio = 1E-45"},
+        {[](TGadget& G) { G.SetCount(-2147483647 - 1); }, "Count = -2147483648"},
+        {[](TGadget& G) { G.SetSmall(-128); }, "Small = -128"},
+        {[](TGadget& G) { G.SetTint(fw::claLime); }, "Tint = claLime"},
+        {[](TGadget& G) { G.SetTint(0xFF244024); }, "Tint = $FF244024"},
+        {[](TGadget& G) { G.SetTint(0x00000000); }, "Tint = $00000000"},
+        {[](TGadget& G) { G.SetCaption("it's"); }, "Caption = 'it''s'"},
+        {[](TGadget& G) { G.SetCaption("a\nb\r\n"); }, "Caption = 'a'#10'b'#13#10"},
+        {[](TGadget& G) { G.SetCaption("\tx\x7F"); }, "Caption = #9'x'#127"},
+        {[](TGadget& G) { G.SetCaption(std::string(1, '\0')); }, "Caption = #0"},
+        {[](TGadget& G) { G.SetCaption("Изменить"); }, "Caption = 'Изменить'"},
+        {[](TGadget& G) { G.SetShape(TShape::Star); }, "Shape = Star"},
+        {[](TGadget& G) { G.SetFeatures(ftFast | ftBig); }, "Features = [ftBig, ftFast]"},
+        {[](TGadget& G) { G.SetStrict(3); }, "Strict = 3"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Line);
+        TTestForm F;
+        F.SetName("Form1");
+        auto* G = new TGadget(&F);
+        G->SetName("Gadget1");
+        C.Set(*G);
+        const std::string Text = WriteComponent(F);
+        EXPECT_NE(Text.find("\n    " + C.Line + "\n"), std::string::npos) << Text;
+        EXPECT_EQ(Reread(Text), Text);
+    }
+}
+
+TEST_F(FormWriter, StorageRulesPickTheLinesInPublishedOrder) {
+    TGadget& G = Add<TGadget>("Gadget1");
+    G.SetEnabled(true); // never stored
+    TPanel& P = Add<TPanel>("Panel1");
+    Form.SetName("Form1");
+    // Defaults: what is always stored, and nothing else.
+    EXPECT_EQ(
+        WriteComponent(Form),
+        Lines({"object Form1: TTestForm", "  object Gadget1: TGadget", "    Count = 1",
+               "    Tint = claGreen", "  end", "  object Panel1: TPanel", "    Position.X = 0",
+               "    Position.Y = 0", "    Size.Width = 0", "    Size.Height = 0", "  end", "end"}));
+
+    P.Align = fw::TAlignLayout::Client;
+    P.Anchors = fw::akRight | fw::akLeft;
+    P.Padding.Left = 1;
+    P.Margins.Bottom = 2;
+    P.SetOpacity(0.5f);
+    P.Position().SetPoint({16, 17.5f});
+    P.RotationAngle = 90;
+    P.RotationCenter.X = 0.25f;
+    P.Scale.Y = 2;
+    P.SetSize(90, 80);
+    P.SetVisible(false);
+    P.OnClick.Bind([](fw::TObject*) {}, "Ping");
+    P.OnDblClick = [](fw::TObject*) {}; // no method name: nothing to store
+    G.SetCaption("x");
+    const std::string Text = WriteComponent(Form);
+    EXPECT_EQ(Text, Lines({"object Form1: TTestForm",
+                           "  object Gadget1: TGadget",
+                           "    Count = 1",
+                           "    Tint = claGreen",
+                           "    Caption = 'x'",
+                           "  end",
+                           "  object Panel1: TPanel",
+                           "    Align = Client",
+                           "    Anchors = [akLeft, akRight]",
+                           "    Padding.Left = 1",
+                           "    Margins.Bottom = 2",
+                           "    Opacity = 0.5",
+                           "    Position.X = 16",
+                           "    Position.Y = 17.5",
+                           "    RotationAngle = 90",
+                           "    RotationCenter.X = 0.25",
+                           "    Scale.Y = 2",
+                           "    Size.Width = 90",
+                           "    Size.Height = 80",
+                           "    Visible = False",
+                           "    OnClick = Ping",
+                           "  end",
+                           "end"}));
+    EXPECT_EQ(Reread(Text), Text);
+}
+
+TEST_F(FormWriter, ReadThenWriteGivesTheSameText) {
+    const std::string Text = Lines({"object Form1: TTestForm",
+                                    "  Tag = -3",
+                                    "  OnCreate = Created",
+                                    "  object Gadget1: TGadget",
+                                    "    Count = 2",
+                                    "    Small = 5",
+                                    "    Ratio = 2.25",
+                                    "    Tint = $7F00FF00",
+                                    "    Caption = 'Скрыть нули'#10'ok'",
+                                    "    Shape = Square",
+                                    "    Features = [ftBig, ftRed, ftFast]",
+                                    "    OnPing = Ping",
+                                    "    OnMove = Move",
+                                    "  end",
+                                    "  object Panel1: TPanel",
+                                    "    Anchors = []",
+                                    "    Position.X = -0.5",
+                                    "    Position.Y = 1E-4",
+                                    "    Size.Width = 1E20",
+                                    "    Size.Height = 3",
+                                    "  end",
+                                    "end"});
+    TTestForm F;
+    ReadComponent(F, Text);
+    EXPECT_EQ(WriteComponent(F), Text);
+}
+
+TEST_F(FormWriter, RefusesWhatNoDescriptionCanHold) {
+    struct TUnregistered : fw::TComponent {
+        using TComponent::TComponent;
+    };
+    struct Case {
+        std::function<void(TTestForm&, TGadget&)> Set;
+        std::string What;
+    };
+    const Case Cases[] = {
+        {[](TTestForm&, TGadget& G) { G.SetRatio(std::nanf("")); }, "Gadget1.Ratio"},
+        {[](TTestForm&, TGadget& G) { G.SetRatio(-INFINITY); }, "not finite"},
+        {[](TTestForm&, TGadget& G) { G.SetCaption("\xC3"); }, "not UTF-8"},
+        {[](TTestForm&, TGadget& G) { G.SetShape(static_cast<TShape>(9)); }, "9 is no TShape"},
+        {[](TTestForm&, TGadget& G) { G.SetFeatures(8 | ftBig); }, "bits without a name"},
+        {[](TTestForm&, TGadget& G) { G.SetName("Gadget 1"); }, "named 'Gadget 1'"},
+        {[](TTestForm&, TGadget& G) { G.SetName(""); }, "named ''"},
+        {[](TTestForm& F, TGadget&) { (new TUnregistered(&F))->SetName("U"); },
+         "'U': its class is not registered"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TTestForm F;
+        F.SetName("Form1");
+        auto* G = new TGadget(&F);
+        G->SetName("Gadget1");
+        C.Set(F, *G);
+        try {
+            WriteComponent(F);
+            ADD_FAILURE() << "written";
+        } catch (const fw::Exception& E) {
+            EXPECT_NE(E.Message().find(C.What), std::string::npos) << E.Message();
+        }
+    }
+}
