@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh demo
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEVSEG_BUILD_TESTS=OFF > /dev/null
-cmake --build build -j"$(nproc)" --target sevseg-viewer
-exec build/sevseg-viewer "$@"
+cmake --build build -j"$(nproc)" --target sevseg-demo
+exec build/demo/sevseg-demo "$@"

@@ -1,0 +1,10 @@
+#include "demo/FormTest2.h"
+#include "framework/qt/Application.h"
+
+int main() {
+    FormTest2::Register();
+    fw::qt::Application->Initialize();
+    fw::qt::Application->CreateForm(FormTest2::Form1);
+    fw::qt::Application->Run();
+    return 0;
+}
