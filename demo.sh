@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh demo
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEVSEG_BUILD_TESTS=OFF > /dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEVSEG_BUILD_TESTS=OFF -DSEVSEG_BUILD_BENCH=OFF > /dev/null
 cmake --build build -j"$(nproc)" --target sevseg-demo
 exec build/demo/sevseg-demo "$@"

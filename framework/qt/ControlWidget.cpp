@@ -90,7 +90,7 @@ void TControlWidget::paintEvent(QPaintEvent*) {
     QPainter Painter(this);
     const QPointF Shift = Fraction();
     if (std::isfinite(Shift.x()) && std::isfinite(Shift.y())) Painter.translate(Shift);
-    TQtCanvas Canvas(Painter);
+    TQtCanvas Canvas(Painter, &FBrushes);
     Dispatch([&] { FControl->PaintTo(Canvas); });
 }
 

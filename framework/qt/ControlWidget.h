@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/Control.h"
+#include "framework/qt/QtCanvas.h"
 
 #include <QWidget>
 
@@ -40,6 +41,8 @@ private:
 
     TControl* FControl;
     bool FPressedInside = false;
+    // Outlives each paint's canvas, so that repainting makes no brushes.
+    TQtBrushCache FBrushes;
 };
 
 TMouseButton ToMouseButton(Qt::MouseButton Button);

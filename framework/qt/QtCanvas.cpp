@@ -8,9 +8,10 @@
 
 namespace fw::qt {
 
-TQtCanvas::TQtCanvas(QPainter& APainter)
-    : FPainter(APainter), FSavedHints(APainter.renderHints()), FSavedOpacity(APainter.opacity()),
-      FSavedBrush(APainter.brush()), FSavedPen(APainter.pen()) {
+TQtCanvas::TQtCanvas(QPainter& APainter, TQtBrushCache* ABrushes)
+    : FPainter(APainter), FBrushes(ABrushes), FSavedHints(APainter.renderHints()),
+      FSavedOpacity(APainter.opacity()), FSavedBrush(APainter.brush()), FSavedPen(APainter.pen()) {
+    if (!FBrushes) FBrushes = &FOwnBrushes.emplace();
     FPainter.setRenderHint(QPainter::Antialiasing, true);
     FPainter.setPen(Qt::NoPen);
 }
@@ -24,11 +25,11 @@ TQtCanvas::~TQtCanvas() {
     FPainter.setPen(FSavedPen);
 }
 
-const QBrush& TQtCanvas::BrushFor(TAlphaColor Color) {
-    for (std::size_t I = 0; I < FBrushCount; ++I)
-        if (FBrushColors[I] == Color) return FBrushes[I];
-    const std::size_t Slot = FBrushCount < FBrushes.size() ? FBrushCount++ : FNextSlot++ % FBrushes.size();
-    FBrushColors[Slot] = Color;
+const QBrush& TQtBrushCache::For(TAlphaColor Color) {
+    for (std::size_t I = 0; I < FCount; ++I)
+        if (FColors[I] == Color) return FBrushes[I];
+    const std::size_t Slot = FCount < FBrushes.size() ? FCount++ : FNextSlot++ % FBrushes.size();
+    FColors[Slot] = Color;
     FBrushes[Slot] = QBrush(QColor::fromRgba(Color));
     return FBrushes[Slot];
 }
@@ -42,7 +43,7 @@ bool TQtCanvas::Prepare(float AOpacity) {
         FOpacity = Opacity;
     }
     if (!FBrushSet || Fill.Color != FBrushColor) {
-        FPainter.setBrush(BrushFor(Fill.Color));
+        FPainter.setBrush(FBrushes->For(Fill.Color));
         FBrushColor = Fill.Color;
         FBrushSet = true;
     }

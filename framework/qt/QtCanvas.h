@@ -6,16 +6,32 @@
 #include <QPainter>
 
 #include <array>
+#include <optional>
 
 namespace fw::qt {
 
+// Solid brushes by colour. A canvas lives for one paint, and a QBrush costs a
+// heap block to make, so whoever paints again and again (a host widget) keeps
+// one of these and lends it to each canvas.
+class TQtBrushCache {
+public:
+    const QBrush& For(TAlphaColor Color);
+
+private:
+    std::array<QBrush, 8> FBrushes;
+    std::array<TAlphaColor, 8> FColors{};
+    std::size_t FCount = 0;
+    std::size_t FNextSlot = 0;
+};
+
 // A TCanvas over a QPainter that someone else has begun. Fills are
-// antialiased. Brushes are cached per colour and the painter's opacity and
-// brush are changed only when a fill needs other ones, so steady painting
-// builds no Qt objects.
+// antialiased. The painter's opacity and brush are changed only when a fill
+// needs other ones, and brushes come from a cache, so steady painting builds
+// no Qt objects.
 class TQtCanvas final : public TCanvas {
 public:
-    explicit TQtCanvas(QPainter& APainter);
+    // Without a cache of the caller's the canvas makes one of its own.
+    explicit TQtCanvas(QPainter& APainter, TQtBrushCache* ABrushes = nullptr);
     ~TQtCanvas() override;
 
     void FillPolygon(TPolygonView Points, float AOpacity) override;
@@ -25,16 +41,13 @@ public:
 private:
     // False when the fill would draw nothing; otherwise the painter is ready.
     bool Prepare(float AOpacity);
-    const QBrush& BrushFor(TAlphaColor Color);
 
     QPainter& FPainter;
+    std::optional<TQtBrushCache> FOwnBrushes; // made only when none is lent
+    TQtBrushCache* FBrushes;
     qreal FOpacity = -1;
     TAlphaColor FBrushColor = 0;
     bool FBrushSet = false;
-    std::array<QBrush, 8> FBrushes;
-    std::array<TAlphaColor, 8> FBrushColors{};
-    std::size_t FBrushCount = 0;
-    std::size_t FNextSlot = 0;
     QPainter::RenderHints FSavedHints;
     qreal FSavedOpacity;
     QBrush FSavedBrush;

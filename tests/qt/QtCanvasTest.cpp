@@ -108,3 +108,22 @@ TEST(QtCanvas, HandsThePainterBackAsItWas) {
     EXPECT_EQ(Painter.brush().color(), QColor(Qt::red));
     EXPECT_FALSE(Painter.testRenderHint(QPainter::Antialiasing));
 }
+
+TEST(QtCanvas, ALentBrushCacheKeepsEveryColourRightBeyondItsSize) {
+    fw::qt::TQtBrushCache Cache;
+    for (int Paint = 0; Paint < 2; ++Paint) {
+        QImage Image = Blank(12, 1);
+        QPainter Painter(&Image);
+        {
+            TQtCanvas Canvas(Painter, &Cache);
+            for (int I = 0; I < 12; ++I) {
+                Canvas.Fill.Color = 0xFF000000u | unsigned(I * 20) << 16 | unsigned(255 - I * 20);
+                Canvas.FillRect({float(I), 0, float(I + 1), 1}, 0, 0, fw::AllCorners, 1);
+            }
+        }
+        Painter.end();
+        for (int I = 0; I < 12; ++I)
+            EXPECT_EQ(Image.pixel(I, 0), 0xFF000000u | unsigned(I * 20) << 16 | unsigned(255 - I * 20))
+                << "paint " << Paint << ", colour " << I;
+    }
+}
