@@ -76,8 +76,10 @@ void TApplication::Run() {
         ~Finish() { App.ShutDown(); }
     } CleanUp{*this};
     FRunning = true;
+    // A form that cannot be made is reported like any other error; without a
+    // main form there is nothing to run.
     for (auto& Make : std::exchange(FPending, {}))
-        Make();
+        Dispatch(Make);
     if (!FMainForm || FTerminated) return;
     FMainForm->Show();
     if (FTerminated) return;

@@ -42,7 +42,8 @@ public:
     // Makes the pending forms, shows the main form and runs the message loop
     // until Terminate (closing the main form calls it). Then frees the forms
     // and the QApplication Initialize made, and returns. An error raised
-    // while a form is made leaves Run after the same clean-up.
+    // while a form is made goes to the error report; without a main form Run
+    // then returns at once, after the same clean-up.
     void Run();
     void Terminate();
     bool Terminated() const { return FTerminated; }

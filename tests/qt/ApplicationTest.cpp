@@ -193,3 +193,17 @@ TEST(Startup, AProgramStartsRunsAndEndsOrSaysItHasNoDisplay) {
         EXPECT_TRUE(Err.endsWith("xvfb-run -a " + Probe + "\n")) << Err.toStdString();
     }
 }
+
+TEST_F(Application, AFormThatCannotBeMadeIsReportedAndRunReturns) {
+    struct TBroken : TForm {
+        explicit TBroken(fw::TComponent* AOwner) : TForm(AOwner) {
+            throw fw::Exception("1:1: broken description");
+        }
+    };
+    TBroken* Broken = nullptr;
+    TRecordedErrors Errors;
+    App.CreateForm(Broken);
+    App.Run();
+    EXPECT_EQ(Broken, nullptr);
+    EXPECT_EQ(Errors.Messages, std::vector<std::string>{"1:1: broken description"});
+}
