@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <climits>
 #include <cmath>
 
 using fw::qt::TQtCanvas;
@@ -126,4 +127,23 @@ TEST(QtCanvas, ALentBrushCacheKeepsEveryColourRightBeyondItsSize) {
             EXPECT_EQ(Image.pixel(I, 0), 0xFF000000u | unsigned(I * 20) << 16 | unsigned(255 - I * 20))
                 << "paint " << Paint << ", colour " << I;
     }
+}
+
+TEST(QtCanvas, AnyIndicatorSettingPaintsWithoutFailing) {
+    const float Odd[] = {0, -1, -1e30f, 1e30f, 3e38f, INFINITY, -INFINITY, std::nanf("")};
+    for (float V : Odd) {
+        for (int Which = 0; Which < 4; ++Which) {
+            SevenSegment::TSevSeg S(nullptr);
+            S.SetValue(INT_MIN);
+            S.SetDigitCount(11);
+            switch (Which) {
+            case 0: S.SetCellSize(V); break;
+            case 1: S.SetCellSpace(V); break;
+            case 2: S.SetDigitSpace(V); break;
+            case 3: S.SetSize(V, V); break;
+            }
+            Draw(100, 80, [&](TQtCanvas& C) { S.PaintTo(C); });
+        }
+    }
+    SUCCEED(); // reaching here without a crash or a hang is the test
 }
