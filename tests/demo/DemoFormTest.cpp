@@ -1,4 +1,5 @@
 #include "demo/FormTest2.h"
+#include "framework/core/FormWriter.h"
 #include "framework/core/NamedColors.h"
 #include "framework/qt/ControlWidget.h"
 #include "qt/QtTestSupport.h"
@@ -248,4 +249,21 @@ TEST_F(DemoForm, TimerBlinksTheFirstSeparatorInGreen) {
 TEST_F(DemoForm, CloseHidesTheWindow) {
     QTest::mouseClick(F->Button1->Button(), Qt::LeftButton);
     EXPECT_FALSE(F->Visible());
+}
+
+TEST_F(DemoForm, WritesBackItsOwnDescription) {
+    const fw::TResource* Stored = fw::FindResource("TFORM1");
+    ASSERT_NE(Stored, nullptr);
+    std::string Expected(reinterpret_cast<const char*>(Stored->Data.data()), Stored->Data.size());
+    // What changed since loading: the window went to the middle of the
+    // screen, and FormCreate set the track bar to the indicator's opacity.
+    const std::string Corner = "  Left = 0\n  Top = 0\n";
+    ASSERT_EQ(Expected.find(Corner), Expected.find('\n') + 1);
+    Expected.replace(Expected.find(Corner), Corner.size(),
+                     "  Left = " + std::to_string(F->Left()) + "\n  Top = " +
+                         std::to_string(F->Top()) + "\n");
+    const std::string Track = "    Size.Height = 20\n    TabOrder = 6\n";
+    ASSERT_NE(Expected.find(Track), std::string::npos);
+    Expected.insert(Expected.find(Track) + Track.size(), "    Value = 0.1\n");
+    EXPECT_EQ(fw::WriteComponent(*F), Expected);
 }
