@@ -140,6 +140,13 @@ private:
         return *Class;
     }
 
+    // "object Name: TClass" and its line end, the class looked up.
+    struct THeader {
+        TToken Name;
+        TToken Class;
+        const TClassInfo& Info;
+    };
+    THeader ObjectHeader();
     void RootObject();
     void NestedObject();
     void PropertyLine();
@@ -187,14 +194,18 @@ void TReader::Read() {
         Fail(FTok, "text after the end of the root object: " + Describe(FTok));
 }
 
-void TReader::RootObject() {
+TReader::THeader TReader::ObjectHeader() {
     if (!IsWord("object")) Fail(FTok, "expected 'object', found " + Describe(FTok));
     Advance();
     const TToken NameTok = ExpectIdentifier("a name");
     ExpectSymbol(':', NameTok.Text);
     const TToken ClassTok = ExpectIdentifier("a class name");
     ExpectLineEnd();
-    const TClassInfo& Named = RegisteredClass(ClassTok);
+    return {NameTok, ClassTok, RegisteredClass(ClassTok)};
+}
+
+void TReader::RootObject() {
+    const auto [NameTok, ClassTok, Named] = ObjectHeader();
     if (!Named.IsInstance(FRoot)) {
         const TClassInfo* Own = ClassOf(FRoot);
         Fail(ClassTok, "class " + Q(ClassTok.Text) + " does not fit the root object" +
@@ -212,15 +223,9 @@ void TReader::RootObject() {
 }
 
 void TReader::NestedObject() {
-    const TToken ObjectTok = FTok;
     if (FOpen.size() >= MaxDepth)
-        Fail(ObjectTok, "objects nested deeper than " + IntToStr(MaxDepth) + " levels");
-    Advance();
-    const TToken NameTok = ExpectIdentifier("a name");
-    ExpectSymbol(':', NameTok.Text);
-    const TToken ClassTok = ExpectIdentifier("a class name");
-    ExpectLineEnd();
-    const TClassInfo& Class = RegisteredClass(ClassTok);
+        Fail(FTok, "objects nested deeper than " + IntToStr(MaxDepth) + " levels");
+    const auto [NameTok, ClassTok, Class] = ObjectHeader();
     if (!Class.IsCreatable()) Fail(ClassTok, "class " + Q(ClassTok.Text) + " cannot be created");
     if (!FNames.insert(NameTok.Text).second)
         Fail(NameTok, "a component named " + Q(NameTok.Text) + " already exists");
