@@ -10,11 +10,18 @@
 
 namespace fw::qt {
 
+double WindowCoordinate(double V) {
+    return std::isfinite(V) ? std::clamp(V, -1e6, 1e6) : 0.0;
+}
+
 TMouseButton ToMouseButton(Qt::MouseButton Button) {
     switch (Button) {
-    case Qt::RightButton: return TMouseButton::mbRight;
-    case Qt::MiddleButton: return TMouseButton::mbMiddle;
-    default: return TMouseButton::mbLeft;
+    case Qt::RightButton:
+        return TMouseButton::mbRight;
+    case Qt::MiddleButton:
+        return TMouseButton::mbMiddle;
+    default:
+        return TMouseButton::mbLeft;
     }
 }
 
@@ -43,21 +50,21 @@ TControlWidget::~TControlWidget() {
     if (FControl) FControl->SetHost(nullptr);
 }
 
-void TControlWidget::RepaintRequested() { update(); }
+void TControlWidget::RepaintRequested() {
+    update();
+}
 
 void TControlWidget::BoundsChanged() {
     if (!FControl) return;
-    // Geometry is whole pixels and bounded: a control far off or huge must not
-    // ask the window system for an impossible widget.
-    auto Clamp = [](double V) { return std::isfinite(V) ? std::clamp(V, -1e6, 1e6) : 0.0; };
+    const auto Clamp = WindowCoordinate;
     const double X = Clamp(FControl->Position().X());
     const double Y = Clamp(FControl->Position().Y());
     const double Left = std::floor(X);
     const double Top = std::floor(Y);
     const double Right = std::ceil(X + std::max(0.0, Clamp(FControl->Width())));
     const double Bottom = std::ceil(Y + std::max(0.0, Clamp(FControl->Height())));
-    setGeometry(static_cast<int>(Left), static_cast<int>(Top),
-                static_cast<int>(Right - Left) + 1, static_cast<int>(Bottom - Top) + 1);
+    setGeometry(static_cast<int>(Left), static_cast<int>(Top), static_cast<int>(Right - Left) + 1,
+                static_cast<int>(Bottom - Top) + 1);
     update();
 }
 

@@ -45,6 +45,10 @@ private:
     TQtBrushCache FBrushes;
 };
 
+// A control's coordinate or length as a window system can take it: finite and
+// bounded, so that a control far off or huge never asks for an impossible widget.
+double WindowCoordinate(double V);
+
 TMouseButton ToMouseButton(Qt::MouseButton Button);
 TShiftState ToShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
 

@@ -10,24 +10,16 @@ namespace fw::qt {
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FTimer(new QTimer) {
     // A coarse timer may be 5% late; a blinking separator should keep its beat.
     FTimer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(FTimer, &QTimer::timeout, FTimer, [this] {
-        // The handler may free this timer; the Qt timer then goes later.
-        auto Alive = FAlive;
-        FTicking = true;
-        Dispatch([this] { OnTimer(this); });
-        if (*Alive) FTicking = false;
-    });
+    // The handler may free this timer; the Qt timer then goes later.
+    QObject::connect(FTimer, &QTimer::timeout, FTimer,
+                     [this] { FCalls.Run([this] { OnTimer(this); }); });
     Update();
 }
 
 TTimer::~TTimer() {
-    *FAlive = false;
     FTimer->stop();
     QObject::disconnect(FTimer, nullptr, nullptr, nullptr);
-    if (FTicking)
-        FTimer->deleteLater();
-    else
-        delete FTimer;
+    FCalls.Release(FTimer);
 }
 
 void TTimer::SetInterval(std::uint32_t Value) {

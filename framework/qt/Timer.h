@@ -2,9 +2,9 @@
 
 #include "framework/core/Component.h"
 #include "framework/core/Events.h"
+#include "framework/qt/CallsFromQt.h"
 
 #include <cstdint>
-#include <memory>
 
 class QTimer;
 
@@ -33,8 +33,7 @@ private:
     void Update();
 
     QTimer* FTimer;
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
-    bool FTicking = false;
+    TCallsFromQt FCalls;
     std::uint32_t FInterval = 1000;
     bool FEnabled = true;
 };

@@ -1,5 +1,6 @@
 #include "framework/qt/WidgetControl.h"
 
+#include "framework/qt/ControlWidget.h"
 #include "framework/qt/Form.h"
 
 #include <algorithm>
@@ -11,9 +12,9 @@ namespace {
 
 // A standard widget has whole pixels only: it sits on the pixel at or left of
 // the control's position, like a control that draws itself, and takes the
-// nearest whole size. Far-off or huge values must not reach the window system.
+// nearest whole size.
 QRect WidgetGeometry(const TControl& C) {
-    auto Clamp = [](double V) { return std::isfinite(V) ? std::clamp(V, -1e6, 1e6) : 0.0; };
+    const auto Clamp = WindowCoordinate;
     const int Left = static_cast<int>(std::floor(Clamp(C.Position().X())));
     const int Top = static_cast<int>(std::floor(Clamp(C.Position().Y())));
     const int Width = static_cast<int>(std::lround(std::max(0.0, Clamp(C.Width()))));
@@ -33,16 +34,12 @@ TWidgetControl::TWidgetControl(TComponent* AOwner, QWidget* AWidget)
 }
 
 TWidgetControl::~TWidgetControl() {
-    *FAlive = false;
     SetHost(nullptr);
     if (!FWidget) return;
     // Nothing the widget says from now on may reach this half-destroyed control.
     QObject::disconnect(FWidget, nullptr, &FContext, nullptr);
     FWidget->hide();
-    if (FCallsFromQt > 0)
-        FWidget->deleteLater();
-    else
-        delete FWidget.data();
+    FCalls.Release(FWidget.data());
 }
 
 bool TWidgetControl::Loading() const {

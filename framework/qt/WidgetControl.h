@@ -1,12 +1,12 @@
 #pragma once
 
 #include "framework/core/Control.h"
+#include "framework/qt/CallsFromQt.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
-#include <memory>
 #include <utility>
 
 namespace fw::qt {
@@ -40,12 +40,7 @@ protected:
     // Runs a call that comes from Qt (a signal or an event) through the
     // dispatch point. The handler may free this very control: the widget that
     // is still delivering the call is then deleted later, not under Qt's feet.
-    template <class F> void FromQt(F&& Call) {
-        auto Alive = FAlive;
-        ++FCallsFromQt;
-        Dispatch(std::forward<F>(Call));
-        if (*Alive) --FCallsFromQt;
-    }
+    template <class F> void FromQt(F&& Call) { FCalls.Run(std::forward<F>(Call)); }
 
 private:
     friend class TForm;
@@ -59,8 +54,7 @@ private:
 
     QPointer<QWidget> FWidget;
     QObject FContext;
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
-    int FCallsFromQt = 0;
+    TCallsFromQt FCalls;
 };
 
 } // namespace fw::qt
