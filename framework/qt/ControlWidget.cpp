@@ -1,6 +1,5 @@
 #include "framework/qt/ControlWidget.h"
 
-#include "framework/qt/QtCanvas.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,7 +42,8 @@ TControlWidget::TControlWidget(TControl& AControl, QWidget* AParent)
     setAttribute(Qt::WA_NoSystemBackground);
     FControl->SetHost(this);
     BoundsChanged();
-    VisibleChanged();
+    // A host without a parent would be a window of its own; it does not pop up.
+    if (AParent || !FControl->Visible()) VisibleChanged();
 }
 
 TControlWidget::~TControlWidget() {
@@ -51,6 +51,7 @@ TControlWidget::~TControlWidget() {
 }
 
 void TControlWidget::RepaintRequested() {
+    FPainter.Invalidate();
     update();
 }
 
@@ -65,11 +66,14 @@ void TControlWidget::BoundsChanged() {
     const double Bottom = std::ceil(Y + std::max(0.0, Clamp(FControl->Height())));
     setGeometry(static_cast<int>(Left), static_cast<int>(Top), static_cast<int>(Right - Left) + 1,
                 static_cast<int>(Bottom - Top) + 1);
+    FPainter.Invalidate();
     update();
 }
 
 void TControlWidget::VisibleChanged() {
-    if (FControl) setVisible(FControl->Visible());
+    if (!FControl) return;
+    if (!parentWidget() && !isVisible() && FControl->Visible()) return; // see the constructor
+    setVisible(FControl->Visible());
 }
 
 void TControlWidget::ControlDestroyed() {
@@ -97,20 +101,24 @@ void TControlWidget::paintEvent(QPaintEvent*) {
     QPainter Painter(this);
     const QPointF Shift = Fraction();
     if (std::isfinite(Shift.x()) && std::isfinite(Shift.y())) Painter.translate(Shift);
-    TQtCanvas Canvas(Painter, &FBrushes);
-    Dispatch([&] { FControl->PaintTo(Canvas); });
+    FPainter.Paint(Painter, *FControl);
 }
 
 void TControlWidget::mousePressEvent(QMouseEvent* Event) {
     if (!FControl) return;
     const QPointF P = LocalPoint(Event);
+    // The widget reaches a pixel past a fractional control's edge; a press in
+    // that band is not on the control.
     FPressedInside = InsideControl(P);
+    FPressOutside = !FPressedInside;
+    if (FPressOutside) return;
     const auto Shift = ToShiftState(Event->modifiers(), Event->buttons());
     Dispatch([&] { FControl->MouseDown(ToMouseButton(Event->button()), Shift, P.x(), P.y()); });
 }
 
 void TControlWidget::mouseMoveEvent(QMouseEvent* Event) {
     if (!FControl) return;
+    if (FPressOutside) return;
     const QPointF P = LocalPoint(Event);
     // Qt keeps sending moves to the pressed widget; without AutoCapture a
     // control hears only the moves over its own area.
@@ -121,6 +129,10 @@ void TControlWidget::mouseMoveEvent(QMouseEvent* Event) {
 
 void TControlWidget::mouseReleaseEvent(QMouseEvent* Event) {
     if (!FControl) return;
+    if (FPressOutside) {
+        FPressOutside = Event->buttons() != Qt::NoButton;
+        return;
+    }
     const QPointF P = LocalPoint(Event);
     const auto Shift = ToShiftState(Event->modifiers(), Event->buttons());
     const bool Clicked = FPressedInside && InsideControl(P);
@@ -132,6 +144,11 @@ void TControlWidget::mouseReleaseEvent(QMouseEvent* Event) {
 
 void TControlWidget::mouseDoubleClickEvent(QMouseEvent* Event) {
     if (!FControl) return;
+    if (!InsideControl(LocalPoint(Event))) {
+        FPressedInside = false;
+        FPressOutside = true;
+        return;
+    }
     Dispatch([&] { FControl->DblClick(); });
     mousePressEvent(Event);
 }

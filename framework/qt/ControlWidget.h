@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/core/Control.h"
-#include "framework/qt/QtCanvas.h"
+#include "framework/qt/ScreenPainter.h"
 
 #include <QWidget>
 
@@ -10,7 +10,8 @@ namespace fw::qt {
 // Shows a TControl on screen: the control's Repaint becomes a widget update,
 // its Position and size become the widget's geometry, and Qt's mouse events
 // become the control's. The control may go first (its owner frees it): the
-// widget then hides and deletes itself later.
+// widget then hides and deletes itself later. Made without a parent, the
+// widget stays hidden until someone shows it or gives it a parent.
 //
 // Position is a float; the widget sits on the whole pixel at or left of it and
 // paints shifted by the fraction, so a control at x = 16.5 is drawn at 16.5,
@@ -41,8 +42,10 @@ private:
 
     TControl* FControl;
     bool FPressedInside = false;
-    // Outlives each paint's canvas, so that repainting makes no brushes.
-    TQtBrushCache FBrushes;
+    // A press in the band outside the control: its moves and release are not
+    // the control's either.
+    bool FPressOutside = false;
+    TScreenPainter FPainter;
 };
 
 // A control's coordinate or length as a window system can take it: finite and

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <tuple>
 #include <vector>
 
 using fw::qt::TControlWidget;
@@ -93,4 +94,40 @@ TEST_F(Host, AnErrorInAHandlerGoesToTheReport) {
     QTest::mouseRelease(Widget, Qt::LeftButton, {}, QPoint(5, 5));
     fw::SetErrorReport(std::move(Previous));
     EXPECT_EQ(Messages, (std::vector<std::string>{"'x' is not a valid integer value"}));
+}
+
+// At x = 16.5 the widget covers 16…117 while the control covers 16.5…116.5:
+// the band at either side belongs to the widget, not to the control.
+TEST_F(Host, APressInTheBandOutsideTheControlReachesNothing) {
+    SevSeg->Position().SetPoint({16.5f, 17});
+    SevSeg->SetWidth(100);
+    int Downs = 0, Moves = 0, Ups = 0;
+    SevSeg->SetAutoCapture(true);
+    SevSeg->OnMouseDown = [&](fw::TObject*, fw::TMouseButton, fw::TShiftState, float, float) {
+        ++Downs;
+    };
+    SevSeg->OnMouseMove = [&](fw::TObject*, fw::TShiftState, float, float) { ++Moves; };
+    SevSeg->OnMouseUp = [&](fw::TObject*, fw::TMouseButton, fw::TShiftState, float, float) {
+        ++Ups;
+    };
+    const QPoint Band(Widget->width() - 1, 5); // local x 100.5 - 0.5 = 100: past the edge
+    QTest::mousePress(Widget, Qt::LeftButton, {}, Band);
+    QMouseEvent Move(QEvent::MouseMove, QPointF(20, 5), QPointF(20, 5), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Widget, &Move);
+    QTest::mouseRelease(Widget, Qt::LeftButton, {}, QPoint(20, 5));
+    EXPECT_EQ(std::make_tuple(Downs, Moves, Ups), std::make_tuple(0, 0, 0));
+    QTest::mousePress(Widget, Qt::LeftButton, {}, QPoint(20, 5));
+    QTest::mouseRelease(Widget, Qt::LeftButton, {}, QPoint(20, 5));
+    EXPECT_EQ(std::make_tuple(Downs, Ups), std::make_tuple(1, 1));
+}
+
+TEST(HostWithoutParent, StaysHiddenUntilShown) {
+    fw::TComponent Owner(nullptr);
+    auto* SevSeg = new SevenSegment::TSevSeg(&Owner);
+    TControlWidget Widget(*SevSeg);
+    EXPECT_FALSE(Widget.isVisible());
+    SevSeg->SetVisible(false);
+    SevSeg->SetVisible(true);
+    EXPECT_FALSE(Widget.isVisible());
 }
