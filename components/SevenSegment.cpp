@@ -14,7 +14,9 @@ namespace {
 // and rounded to float once, on assignment: the exact vertices depend on it.
 using Extended = long double;
 
-constexpr float ToSingle(Extended V) { return static_cast<float>(V); }
+constexpr float ToSingle(Extended V) {
+    return static_cast<float>(V);
+}
 
 // Segments a to g, '1' lit.
 constexpr std::array<std::string_view, 10> DigitCodes = {
@@ -124,6 +126,15 @@ void TSevSeg::CalcDraw() {
     }
 }
 
+std::string TSevSeg::CellText() const {
+    if (FDigitCount < 1) return {};
+    const fw::TIntText ValText = fw::IntToText(FValue);
+    const std::int32_t Len = ValText.Length;
+    if (Len >= FDigitCount) return std::string(ValText.View().substr(0, std::size_t(FDigitCount)));
+    return std::string(std::size_t(FDigitCount - Len), FHideNonsign ? '*' : '0') +
+           std::string(ValText.View());
+}
+
 void TSevSeg::CalcSeg(float X0, std::string_view Cod) {
     using E = Extended;
     constexpr E Sin45 = 0.7071067811865L;
@@ -188,12 +199,12 @@ void TSevSeg::CalcSeg(float X0, std::string_view Cod) {
              Lit ? 1.0f : Opac);
     };
 
-    Segment(0, X(w2), Y(h15), X(w3), Y(HInd), X(w8), Y(HInd), X(w9), Y(h15), X(w6), Y(h12),
-            X(w5), Y(h12));
+    Segment(0, X(w2), Y(h15), X(w3), Y(HInd), X(w8), Y(HInd), X(w9), Y(h15), X(w6), Y(h12), X(w5),
+            Y(h12));
     Segment(1, X(w10), Y(h14), X(WInd), Y(h13), X(WInd), ToSingle(E(Y0) - (E(h8) + ds + T2B)),
             X(w8C), yUpperPoint, X(w7), ToSingle(E(Y0) - (E(h9) + ds)), X(w7), Y(h11));
-    Segment(2, X(w8C), yLowerPoint, X(WInd), yLowerEnd, X(WInd), Y(T2), X(w10), Y(h2), X(w7),
-            Y(h5), X(w7), Y(h6));
+    Segment(2, X(w8C), yLowerPoint, X(WInd), yLowerEnd, X(WInd), Y(T2), X(w10), Y(h2), X(w7), Y(h5),
+            X(w7), Y(h6));
     Segment(3, X(w2), Y(h1), X(w5), Y(h4), X(w6), Y(h4), X(w9), Y(h1), X(w8), Y0, X(w3), Y0);
     Segment(4, X(w1), Y(h2), X0, Y(T2), X0, yLowerEnd, X(w3C), yLowerPoint, X(w4), Y(h6), X(w4),
             Y(h5));
@@ -207,7 +218,12 @@ void TSevSeg::Draw(float px1, float py1, float px2, float py2, float px3, float 
                    float py4, float px5, float py5, float px6, float py6, TAlphaColor pColor,
                    float Opac) {
     const std::array<fw::TPointF, 6> MyPolygon{{
-        {px1, py1}, {px2, py2}, {px3, py3}, {px4, py4}, {px5, py5}, {px6, py6},
+        {px1, py1},
+        {px2, py2},
+        {px3, py3},
+        {px4, py4},
+        {px5, py5},
+        {px6, py6},
     }};
     fw::TCanvas& C = Canvas();
     C.Fill.Kind = fw::TBrushKind::Solid;
@@ -271,8 +287,7 @@ void TSeparator::CalcDraw() {
     if (FCountDot == 2) Draw(0, W, W, 0, iColor, SegOpac);
 }
 
-void TSeparator::Draw(float px1, float py1, float px2, float py2, TAlphaColor pColor,
-                      float Opac) {
+void TSeparator::Draw(float px1, float py1, float px2, float py2, TAlphaColor pColor, float Opac) {
     const fw::TRectF MyRect = fw::TRectF::Create(px1, py1, px2, py2);
     fw::TCanvas& C = Canvas();
     C.Fill.Kind = fw::TBrushKind::Solid;

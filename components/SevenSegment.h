@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace SevenSegment {
@@ -39,6 +40,11 @@ public:
 
     // Stored with a form and never raised: no operation of the control calls it.
     fw::TNotifyEvent OnChange;
+
+    // What the cells show, left to right, one character a cell: a digit, "-",
+    // or "*" for a blank cell. Empty when DigitCount is below 1. Readers of the
+    // display (assistive technology) get it; painting never builds it.
+    std::string CellText() const;
 
     // Width of one digit cell as the last paint worked it out; 0 before any paint.
     float WidthInd() const { return FWidthInd; }

@@ -1,6 +1,5 @@
 #include "framework/qt/ControlWidget.h"
 
-
 #include <QMouseEvent>
 #include <QPainter>
 

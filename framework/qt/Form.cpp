@@ -9,6 +9,8 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace fw::qt {
 
@@ -162,6 +164,26 @@ void TForm::AttachControl(TControl& Control) {
 void TForm::AttachControls() {
     for (TComponent* Component : Components())
         if (auto* Control = dynamic_cast<TControl*>(Component)) AttachControl(*Control);
+    ApplyTabOrder();
+}
+
+void TForm::ApplyTabOrder() {
+    // Controls with a TabOrder come first, by it; the rest follow in the order
+    // they were made, as Qt would chain them anyway.
+    std::vector<TWidgetControl*> Chain;
+    for (TComponent* Component : Components())
+        if (auto* Standard = dynamic_cast<TWidgetControl*>(Component);
+            Standard && Standard->Widget())
+            Chain.push_back(Standard);
+    std::stable_sort(Chain.begin(), Chain.end(),
+                     [](const TWidgetControl* A, const TWidgetControl* B) {
+                         const auto Key = [](const TWidgetControl* C) {
+                             return C->TabOrder < 0 ? std::numeric_limits<int>::max() : C->TabOrder;
+                         };
+                         return Key(A) < Key(B);
+                     });
+    for (std::size_t I = 1; I < Chain.size(); ++I)
+        QWidget::setTabOrder(Chain[I - 1]->Widget(), Chain[I]->Widget());
 }
 
 void TForm::Loaded() {

@@ -99,6 +99,8 @@ public:
     void AttachControls();
     // Puts one control on the window, on top.
     void AttachControl(TControl& Control);
+    // Chains the standard controls' keyboard focus by their TabOrder.
+    void ApplyTabOrder();
 
     // The window itself: the client area that the controls' widgets sit on.
     QWidget* Window() const;

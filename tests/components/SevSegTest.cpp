@@ -275,6 +275,11 @@ TEST(SevSegText, CellsShowTheValueAsTheCodesSay) {
         S.SetDigitCount(C.Cells);
         S.SetHideNonsign(C.Hide);
         EXPECT_EQ(CodesOf(S), C.Codes) << C.Value << " on " << C.Cells << (C.Hide ? " hidden" : "");
+        // What the cells are said to show is what they are painted with.
+        std::vector<std::string> Said;
+        for (const char Cell : S.CellText())
+            Said.emplace_back(TSevSeg::Encode(Cell));
+        EXPECT_EQ(Said, C.Codes) << S.CellText();
     }
 }
 

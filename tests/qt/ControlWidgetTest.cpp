@@ -1,6 +1,6 @@
+#include "framework/qt/ControlWidget.h"
 #include "components/SevenSegment.h"
 #include "framework/core/RunTime.h"
-#include "framework/qt/ControlWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,8 @@ TEST_F(Host, WidgetGoesAwayWithItsControl) {
 
 TEST_F(Host, AnErrorInAHandlerGoesToTheReport) {
     std::vector<std::string> Messages;
-    auto Previous = fw::SetErrorReport([&](const std::exception& E) { Messages.push_back(E.what()); });
+    auto Previous =
+        fw::SetErrorReport([&](const std::exception& E) { Messages.push_back(E.what()); });
     SevSeg->OnMouseDown = [](fw::TObject*, fw::TMouseButton, fw::TShiftState, float, float) {
         throw fw::EConvertError("'x' is not a valid integer value");
     };

@@ -127,6 +127,21 @@ TEST(Form, AControlMadeOnALoadedFormJoinsItsWindowAtOnce) {
     EXPECT_FALSE(Button->Widget()->isVisible());
 }
 
+TEST(Form, TabOrderChainsTheKeyboardFocus) {
+    TForm Form(nullptr);
+    auto* Third = new TButton(&Form);
+    auto* First = new TCheckBox(&Form);
+    auto* Unordered = new TButton(&Form);
+    auto* Second = new TButton(&Form);
+    Third->TabOrder = 2;
+    First->TabOrder = 0;
+    Second->TabOrder = 1;
+    Form.Loaded();
+    EXPECT_EQ(WidgetOf(*First)->nextInFocusChain(), WidgetOf(*Second));
+    EXPECT_EQ(WidgetOf(*Second)->nextInFocusChain(), WidgetOf(*Third));
+    EXPECT_EQ(WidgetOf(*Third)->nextInFocusChain(), WidgetOf(*Unordered));
+}
+
 TEST(Form, SettersRaiseEventsOnlyOnceTheFormIsLoaded) {
     TForm Form(nullptr);
     auto* Box = new TCheckBox(&Form);

@@ -1,0 +1,144 @@
+#include "SevenSegment/SeparatorWidget.h"
+
+#include "WidgetSupport.h"
+
+#include "components/SevenSegment.h"
+
+#include <QResizeEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+
+namespace SevenSegment {
+
+using detail::ToAlphaColor;
+using detail::ToQColor;
+
+namespace {
+
+struct Seen {
+    std::int32_t CountDot = 0;
+    bool IndOn = false;
+    fw::TAlphaColor ColorOn = 0;
+    fw::TAlphaColor ColorOff = 0;
+    float Opacity = 0;
+
+    static Seen Of(const TSeparator& c) {
+        return {c.CountDot(), c.IndOn(), c.ColorOn(), c.ColorOff(), c.Opacity()};
+    }
+};
+
+} // namespace
+
+struct SeparatorWidget::Private {
+    explicit Private(SeparatorWidget& q)
+        : Host(Control, [&q] { q.ControlChanged(); }), Last(Seen::Of(Control)) {}
+
+    TSeparator Control{nullptr};
+    detail::ControlHost Host;
+    Seen Last;
+    QTimer Blink;
+};
+
+SeparatorWidget::SeparatorWidget(QWidget* parent)
+    : QWidget(parent), d(std::make_unique<Private>(*this)) {
+    detail::InstallAccessibility();
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    connect(&d->Blink, &QTimer::timeout, this, &SeparatorWidget::toggle);
+    d->Host.Resize(size());
+}
+
+SeparatorWidget::~SeparatorWidget() = default;
+
+void SeparatorWidget::ControlChanged() {
+    const Seen Now = Seen::Of(d->Control);
+    const Seen Was = std::exchange(d->Last, Now);
+    update();
+    if (Now.CountDot != Was.CountDot) {
+        updateGeometry();
+        detail::NotifyNameChanged(*this);
+        Q_EMIT dotCountChanged(Now.CountDot);
+    }
+    if (Now.IndOn != Was.IndOn) {
+        detail::NotifyStateChanged(*this);
+        Q_EMIT litChanged(Now.IndOn);
+    }
+    if (Now.ColorOn != Was.ColorOn) Q_EMIT litColorChanged(ToQColor(Now.ColorOn));
+    if (Now.ColorOff != Was.ColorOff) Q_EMIT unlitColorChanged(ToQColor(Now.ColorOff));
+    if (Now.Opacity != Was.Opacity) Q_EMIT unlitOpacityChanged(Now.Opacity);
+}
+
+int SeparatorWidget::dotCount() const {
+    return d->Control.CountDot();
+}
+bool SeparatorWidget::isLit() const {
+    return d->Control.IndOn();
+}
+QColor SeparatorWidget::litColor() const {
+    return ToQColor(d->Control.ColorOn());
+}
+QColor SeparatorWidget::unlitColor() const {
+    return ToQColor(d->Control.ColorOff());
+}
+qreal SeparatorWidget::unlitOpacity() const {
+    return d->Control.Opacity();
+}
+int SeparatorWidget::blinkInterval() const {
+    return d->Blink.isActive() ? d->Blink.interval() : 0;
+}
+
+TSeparator& SeparatorWidget::control() {
+    return d->Control;
+}
+const TSeparator& SeparatorWidget::control() const {
+    return d->Control;
+}
+
+void SeparatorWidget::setDotCount(int count) {
+    d->Control.SetCountDot(count);
+}
+void SeparatorWidget::setLit(bool lit) {
+    d->Control.SetIndOn(lit);
+}
+void SeparatorWidget::toggle() {
+    d->Control.SetIndOn(!d->Control.IndOn());
+}
+void SeparatorWidget::setLitColor(const QColor& color) {
+    d->Control.SetColorOn(ToAlphaColor(color));
+}
+void SeparatorWidget::setUnlitColor(const QColor& color) {
+    d->Control.SetColorOff(ToAlphaColor(color));
+}
+void SeparatorWidget::setUnlitOpacity(qreal opacity) {
+    d->Control.SetOpacity(static_cast<float>(opacity));
+}
+
+void SeparatorWidget::setBlinkInterval(int milliseconds) {
+    const int interval = std::max(0, milliseconds);
+    if (interval == blinkInterval()) return;
+    if (interval == 0)
+        d->Blink.stop();
+    else
+        d->Blink.start(interval);
+    Q_EMIT blinkIntervalChanged(interval);
+}
+
+// Dots as wide as the widget, one at each end: a colon beside digits 80 high.
+QSize SeparatorWidget::sizeHint() const {
+    return {12, 48};
+}
+QSize SeparatorWidget::minimumSizeHint() const {
+    return {4, 8};
+}
+
+void SeparatorWidget::paintEvent(QPaintEvent*) {
+    d->Host.Paint(*this);
+}
+
+void SeparatorWidget::resizeEvent(QResizeEvent* event) {
+    d->Host.Resize(event->size());
+    QWidget::resizeEvent(event);
+}
+
+} // namespace SevenSegment

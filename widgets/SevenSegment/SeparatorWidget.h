@@ -1,0 +1,79 @@
+#pragma once
+
+#include "components/SevenSegment.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <memory>
+
+namespace SevenSegment {
+
+// The colon (two dots) or point (one dot) between groups of digits, lit or
+// unlit, as a Qt widget; with blinkInterval it blinks by itself, as the colon
+// of a clock does. Dots are squares as wide as the widget, one at the bottom
+// and, with two, one at the top: give it a height of at least twice its width.
+// Unlit dots are drawn in unlitColor at unlitOpacity. Transparent background
+// unless autoFillBackground or a style sheet says otherwise. Assistive
+// technology reads it as ":" or ".", checked while lit.
+class SeparatorWidget : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int dotCount READ dotCount WRITE setDotCount NOTIFY dotCountChanged)
+    Q_PROPERTY(bool lit READ isLit WRITE setLit NOTIFY litChanged)
+    Q_PROPERTY(QColor litColor READ litColor WRITE setLitColor NOTIFY litColorChanged)
+    Q_PROPERTY(QColor unlitColor READ unlitColor WRITE setUnlitColor NOTIFY unlitColorChanged)
+    Q_PROPERTY(
+        qreal unlitOpacity READ unlitOpacity WRITE setUnlitOpacity NOTIFY unlitOpacityChanged)
+    Q_PROPERTY(
+        int blinkInterval READ blinkInterval WRITE setBlinkInterval NOTIFY blinkIntervalChanged)
+
+public:
+    explicit SeparatorWidget(QWidget* parent = nullptr);
+    ~SeparatorWidget() override;
+
+    // 1 or 2; 0 becomes 1 and anything above 2 becomes 2.
+    int dotCount() const;
+    bool isLit() const;
+    QColor litColor() const;
+    QColor unlitColor() const;
+    qreal unlitOpacity() const;
+    // Milliseconds between toggles of lit; 0 (the default) keeps it steady.
+    // A negative interval counts as 0.
+    int blinkInterval() const;
+
+    TSeparator& control();
+    const TSeparator& control() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+public Q_SLOTS:
+    void setDotCount(int count);
+    void setLit(bool lit);
+    void toggle();
+    void setLitColor(const QColor& color);
+    void setUnlitColor(const QColor& color);
+    void setUnlitOpacity(qreal opacity);
+    void setBlinkInterval(int milliseconds);
+
+Q_SIGNALS:
+    void dotCountChanged(int count);
+    void litChanged(bool lit);
+    void litColorChanged(const QColor& color);
+    void unlitColorChanged(const QColor& color);
+    void unlitOpacityChanged(qreal opacity);
+    void blinkIntervalChanged(int milliseconds);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Heard after every change of the control, whoever made it.
+    void ControlChanged();
+
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace SevenSegment

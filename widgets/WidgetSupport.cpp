@@ -1,0 +1,147 @@
+#include "WidgetSupport.h"
+
+#include "SevenSegment/SeparatorWidget.h"
+#include "SevenSegment/SevenSegmentWidget.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <cmath>
+#include <mutex>
+#include <utility>
+
+namespace SevenSegment::detail {
+
+ControlHost::ControlHost(fw::TControl& control, std::function<void()> changed)
+    : FControl(&control), FChanged(std::move(changed)) {
+    FControl->SetHost(this);
+}
+
+ControlHost::~ControlHost() {
+    if (FControl) FControl->SetHost(nullptr);
+}
+
+void ControlHost::RepaintRequested() {
+    FPainter.Invalidate();
+    if (!FResizing) FChanged();
+}
+
+void ControlHost::BoundsChanged() {
+    FPainter.Invalidate();
+    if (!FResizing) FChanged();
+}
+
+void ControlHost::Resize(QSize size) {
+    if (!FControl) return;
+    FResizing = true;
+    FControl->SetSize(static_cast<float>(size.width()), static_cast<float>(size.height()));
+    FResizing = false;
+    FPainter.Invalidate();
+}
+
+void ControlHost::Paint(QWidget& widget) {
+    // A hidden widget hears of its size late, and someone may have sized the
+    // control itself: the widget's size is what counts.
+    if (FControl && (FControl->Width() != widget.width() || FControl->Height() != widget.height()))
+        Resize(widget.size());
+    QPainter painter(&widget);
+    // A style sheet's background and border, as on any QWidget.
+    if (widget.testAttribute(Qt::WA_StyleSheetTarget)) {
+        QStyleOption option;
+        option.initFrom(&widget);
+        widget.style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, &widget);
+    }
+    if (FControl) FPainter.Paint(painter, *FControl);
+}
+
+fw::TAlphaColor ToAlphaColor(const QColor& color) {
+    return color.isValid() ? color.rgba() : 0;
+}
+
+QColor ToQColor(fw::TAlphaColor color) {
+    return QColor::fromRgba(color);
+}
+
+namespace {
+
+class SevenSegmentAccessible final : public QAccessibleWidget {
+public:
+    explicit SevenSegmentAccessible(SevenSegmentWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            // An accessible name set by the application wins, as on any widget.
+            const QString given = widget()->accessibleName();
+            return given.isEmpty() ? static_cast<SevenSegmentWidget*>(widget())->shownText()
+                                   : given;
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+class SeparatorAccessible final : public QAccessibleWidget {
+public:
+    explicit SeparatorAccessible(SeparatorWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            const QString given = widget()->accessibleName();
+            if (!given.isEmpty()) return given;
+            return separator()->dotCount() == 2 ? QStringLiteral(":") : QStringLiteral(".");
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = separator()->isLit();
+        return s;
+    }
+
+private:
+    SeparatorWidget* separator() const { return static_cast<SeparatorWidget*>(widget()); }
+};
+
+QAccessibleInterface* Factory(const QString& className, QObject* object) {
+    if (className == QLatin1String(SevenSegmentWidget::staticMetaObject.className()))
+        if (auto* w = qobject_cast<SevenSegmentWidget*>(object))
+            return new SevenSegmentAccessible(w);
+    if (className == QLatin1String(SeparatorWidget::staticMetaObject.className()))
+        if (auto* w = qobject_cast<SeparatorWidget*>(object)) return new SeparatorAccessible(w);
+    return nullptr;
+}
+
+} // namespace
+
+void InstallAccessibility() {
+    static std::once_flag once;
+    std::call_once(once, [] { QAccessible::installFactory(Factory); });
+}
+
+namespace {
+AccessibleUpdate Update = &QAccessible::updateAccessibility;
+}
+
+AccessibleUpdate SetAccessibleUpdate(AccessibleUpdate update) {
+    return std::exchange(Update, update ? update : &QAccessible::updateAccessibility);
+}
+
+void NotifyNameChanged(QWidget& widget) {
+    QAccessibleEvent event(&widget, QAccessible::NameChanged);
+    Update(&event);
+}
+
+void NotifyStateChanged(QWidget& widget) {
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(&widget, changed);
+    Update(&event);
+}
+
+} // namespace SevenSegment::detail
