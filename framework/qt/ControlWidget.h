@@ -17,6 +17,8 @@ namespace fw::qt {
 // paints shifted by the fraction, so a control at x = 16.5 is drawn at 16.5,
 // and mouse coordinates come out in the control's own exact local space.
 class TControlWidget final : public QWidget, public IControlHost {
+    Q_OBJECT
+
 public:
     TControlWidget(TControl& AControl, QWidget* AParent = nullptr);
     ~TControlWidget() override;

@@ -1,8 +1,16 @@
 #include <components/SevenSegment.h>
 #include <framework/qt/QtCanvas.h>
 
+#include <SevenSegment/SeparatorWidget.h>
+#include <SevenSegment/SevenSegmentWidget.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
+#include <QPluginLoader>
 
 #include <cstdio>
 #include <vector>
@@ -17,7 +25,41 @@ public:
     void FillRect(const fw::TRectF&, float, float, fw::TCorners, float, fw::TCornerType) override {}
 };
 
-int main() {
+// The widgets as a Qt program uses them: in a layout, through Qt's
+// properties and signals, read by assistive technology.
+int Widgets(int argc, char** argv, const char* PluginDir) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication App(argc, argv);
+    QWidget Window;
+    auto* Row = new QHBoxLayout(&Window);
+    auto* Digits = new SevenSegment::SevenSegmentWidget;
+    auto* Colon = new SevenSegment::SeparatorWidget;
+    Row->addWidget(Digits);
+    Row->addWidget(Colon);
+    Window.resize(300, 120);
+    Window.show();
+    QApplication::processEvents();
+
+    int Heard = 0;
+    QObject::connect(Digits, &SevenSegment::SevenSegmentWidget::valueChanged,
+                     [&](int) { ++Heard; });
+    QWidget* Found = Window.findChild<SevenSegment::SevenSegmentWidget*>();
+    if (qobject_cast<SevenSegment::SevenSegmentWidget*>(Found) != Digits)
+        return std::puts("consumer: qobject_cast fails"), 1;
+    Digits->setProperty("value", 7);
+    if (Heard != 1 || Digits->property("value").toInt() != 7)
+        return std::puts("consumer: property or signal fails"), 1;
+    if (QAccessible::queryAccessibleInterface(Digits)->text(QAccessible::Name) != "07")
+        return std::puts("consumer: accessible name differs"), 1;
+    if (Digits->control().Width() != Digits->width())
+        return std::puts("consumer: the control does not follow the layout"), 1;
+
+    QPluginLoader Plugin(QDir(PluginDir).absoluteFilePath("libsevensegment_designer.so"));
+    if (!Plugin.load()) return std::printf("consumer: %s\n", qPrintable(Plugin.errorString())), 1;
+    return 0;
+}
+
+int main(int argc, char** argv) {
     SevenSegment::TSevSeg Indicator(nullptr);
     Indicator.SetWidth(100);
     ListCanvas Canvas;
@@ -37,5 +79,8 @@ int main() {
     Indicator.PaintTo(QtCanvas);
 
     std::puts("consumer: exact vertices received");
+    if (argc > 1 && Widgets(argc, argv, argv[1]) != 0) return 1;
+    std::puts(
+        "consumer: widgets in a layout, properties, signals, accessible name, Designer plugin");
     return 0;
 }

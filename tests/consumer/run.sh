@@ -9,4 +9,4 @@ rm -rf "$work"
 cmake --install "$build_dir" --prefix "$work/prefix" > "$work.install.log"
 cmake -S "$source_dir" -B "$work/build" -DCMAKE_PREFIX_PATH="$work/prefix" > /dev/null
 cmake --build "$work/build" > /dev/null
-"$work/build/consumer"
+"$work/build/consumer" "$work/prefix/plugins/designer"

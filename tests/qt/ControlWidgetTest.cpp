@@ -123,6 +123,15 @@ TEST_F(Host, APressInTheBandOutsideTheControlReachesNothing) {
     EXPECT_EQ(std::make_tuple(Downs, Ups), std::make_tuple(1, 1));
 }
 
+TEST(HostAmongOthers, IsFoundAsWhatItIs) {
+    QWidget Window;
+    new QWidget(&Window); // made first, so found first by a query that cannot tell
+    fw::TComponent Owner(nullptr);
+    auto* Host = new TControlWidget(*new SevenSegment::TSevSeg(&Owner), &Window);
+    EXPECT_EQ(Window.findChild<TControlWidget*>(), Host);
+    EXPECT_STREQ(Host->metaObject()->className(), "fw::qt::TControlWidget");
+}
+
 TEST(HostWithoutParent, StaysHiddenUntilShown) {
     fw::TComponent Owner(nullptr);
     auto* SevSeg = new SevenSegment::TSevSeg(&Owner);
