@@ -12,13 +12,7 @@
 using SevenSegment::SeparatorWidget;
 
 TEST(SeparatorWidget, EachPropertyNotifiesOncePerRealChange) {
-    struct Case {
-        const char* Name;
-        QVariant Set;
-        QVariant Expected;
-        int Notifications;
-    };
-    const Case cases[] = {
+    const PropertyCase cases[] = {
         {"dotCount", 1, 1, 1},
         {"dotCount", 5, 2, 1}, // above 2 is 2
         {"dotCount", 9, 2, 0},
@@ -33,19 +27,8 @@ TEST(SeparatorWidget, EachPropertyNotifiesOncePerRealChange) {
         {"blinkInterval", -4, 0, 1},
     };
     SeparatorWidget w;
-    for (const Case& c : cases) {
-        const QMetaProperty property =
-            w.metaObject()->property(w.metaObject()->indexOfProperty(c.Name));
-        ASSERT_TRUE(property.hasNotifySignal()) << c.Name;
-        QSignalSpy spy(&w, property.notifySignal());
-        EXPECT_TRUE(w.setProperty(c.Name, c.Set)) << c.Name;
-        const QVariant got = w.property(c.Name);
-        if (c.Expected.typeId() == QMetaType::Double)
-            EXPECT_NEAR(got.toDouble(), c.Expected.toDouble(), 1e-6) << c.Name;
-        else
-            EXPECT_EQ(got, c.Expected) << c.Name;
-        EXPECT_EQ(spy.count(), c.Notifications) << c.Name << " " << c.Set.toString().toStdString();
-    }
+    for (const PropertyCase& c : cases)
+        ExpectProperty(w, c);
 }
 
 TEST(SeparatorWidget, BlinksByItself) {

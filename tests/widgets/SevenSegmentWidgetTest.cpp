@@ -217,13 +217,7 @@ TEST(SevenSegmentWidgetPaint, StyleSheetPropertiesReachTheSegments) {
 // ------------------------------------------------------------- properties
 
 TEST(SevenSegmentWidgetProperties, EachNotifiesOncePerRealChange) {
-    struct Case {
-        const char* Name;
-        QVariant Set;
-        QVariant Expected; // read back; what the control made of it
-        int Notifications; // 1 for a real change, 0 when the control saw none
-    };
-    const Case cases[] = {
+    const PropertyCase cases[] = {
         {"value", 42, 42, 1},
         {"value", 42, 42, 0},
         {"digitCount", 5, 5, 1},
@@ -237,6 +231,7 @@ TEST(SevenSegmentWidgetProperties, EachNotifiesOncePerRealChange) {
         {"hideLeadingZeros", true, true, 1},
         {"litColor", QColor(Qt::red), QColor(Qt::red), 1},
         {"litColor", QColor(Qt::red), QColor(Qt::red), 0},
+        {"litColor", QColor(), QColor(Qt::transparent), 1}, // no colour: transparent
         {"unlitColor", QColor(10, 20, 30, 40), QColor(10, 20, 30, 40), 1},
         {"unlitOpacity", 0.5, 0.5, 1},
         {"unlitOpacity", 3.0, 1.0, 1}, // kept within 0…1
@@ -245,24 +240,8 @@ TEST(SevenSegmentWidgetProperties, EachNotifiesOncePerRealChange) {
         {"keepAspectRatio", true, true, 0},
     };
     SevenSegmentWidget w;
-    for (const Case& c : cases) {
-        const int index = w.metaObject()->indexOfProperty(c.Name);
-        ASSERT_GE(index, 0) << c.Name;
-        const QMetaProperty property = w.metaObject()->property(index);
-        ASSERT_TRUE(property.hasNotifySignal()) << c.Name;
-        QSignalSpy spy(&w, property.notifySignal());
-        EXPECT_TRUE(w.setProperty(c.Name, c.Set)) << c.Name;
-        const QVariant got = w.property(c.Name);
-        if (c.Expected.typeId() == QMetaType::Double)
-            EXPECT_NEAR(got.toDouble(), c.Expected.toDouble(), 1e-6) << c.Name;
-        else
-            EXPECT_EQ(got, c.Expected) << c.Name;
-        ASSERT_EQ(spy.count(), c.Notifications)
-            << c.Name << " set to " << c.Set.toString().toStdString();
-        if (c.Notifications) {
-            EXPECT_EQ(spy.at(0).at(0), got) << c.Name;
-        }
-    }
+    for (const PropertyCase& c : cases)
+        ExpectProperty(w, c);
 }
 
 TEST(SevenSegmentWidgetProperties, DefaultsAreTheControlsAndItIsAQtObject) {
