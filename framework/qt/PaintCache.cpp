@@ -33,52 +33,35 @@ inline std::uint32_t ByteMul(std::uint32_t X, std::uint32_t A) {
     return std::uint32_t(T) | std::uint32_t(T >> 24);
 }
 
-// The premultiplied colour Qt fills with for a brush colour at a painter
-// opacity: the opacity in 256ths, as the raster engine keeps it.
-std::uint32_t SourceColor(TAlphaColor Color, float Opacity) {
-    const long Opacity256 = std::lround(double(Opacity) * 256);
-    const double Alpha = double(Color >> 24) * double(Opacity256) / 256.0;
-    auto Channel = [&](int Shift) {
-        return std::uint32_t(std::lround(double((Color >> Shift) & 0xff) * Alpha / 255.0));
-    };
-    return (std::uint32_t(std::lround(Alpha)) << 24) | (Channel(16) << 16) | (Channel(8) << 8) |
-           Channel(0);
-}
+// Blending into a group's image is done in floating point and rounded once
+// at the end: where fills share a pixel (the edge two segments have in
+// common) a rounding per fill, followed by the rounding of the finished
+// image's own blend onto the screen, would stray further from filling each
+// polygon straight onto the screen than the antialiasing rounding it may.
+// Each fill's own contribution is still the one Qt computes.
 
 // Partly covered pixels, one at a time.
-void BlendEdge(std::uint32_t* Dst, const std::uint8_t* Coverage, int Count, std::uint32_t Src) {
-    for (int I = 0; I < Count; ++I) {
+void OverEdge(float* Dst, const std::uint8_t* Coverage, int Count, std::uint32_t Src) {
+    for (int I = 0; I < Count; ++I, Dst += 4) {
         const std::uint32_t C = Coverage[I];
         if (C == 0) continue;
         const std::uint32_t S = C == 255 ? Src : ByteMul(Src, C);
-        Dst[I] = S + ByteMul(Dst[I], 255 - (S >> 24));
+        const float Keep = float(255 - (S >> 24)) / 255.0f;
+        for (int K = 0; K < 4; ++K)
+            Dst[K] = float((S >> (8 * K)) & 0xff) + Dst[K] * Keep;
     }
 }
 
-// Fully covered pixels: the bulk of every fill. Written per byte over four
-// pixels at a time so that the compiler turns it into vector code; the
-// arithmetic is ByteMul's, lane by lane.
-void BlendFull(std::uint32_t* Dst, int Count, std::uint32_t Src) {
-    const std::uint32_t Inverse = 255 - (Src >> 24);
-    if (Inverse == 0) {
-        std::fill_n(Dst, Count, Src);
-        return;
-    }
-    std::uint8_t Pattern[16];
-    for (int I = 0; I < 4; ++I)
-        std::memcpy(Pattern + 4 * I, &Src, 4);
-    int I = 0;
-    for (; I + 4 <= Count; I += 4) {
-        std::uint8_t Bytes[16];
-        std::memcpy(Bytes, Dst + I, 16);
-        for (int J = 0; J < 16; ++J) {
-            const std::uint16_t U = std::uint16_t(Bytes[J] * Inverse);
-            Bytes[J] = std::uint8_t(Pattern[J] + ((U + (U >> 8) + 128) >> 8));
-        }
-        std::memcpy(Dst + I, Bytes, 16);
-    }
-    for (; I < Count; ++I)
-        Dst[I] = Src + ByteMul(Dst[I], Inverse);
+// Fully covered pixels, the bulk of every fill: one colour over a run, which
+// the compiler turns into vector code.
+void OverFull(float* Dst, int Count, std::uint32_t Src) {
+    const float Keep = float(255 - (Src >> 24)) / 255.0f;
+    float S[4];
+    for (int K = 0; K < 4; ++K)
+        S[K] = float((Src >> (8 * K)) & 0xff);
+    for (int I = 0; I < Count; ++I, Dst += 4)
+        for (int K = 0; K < 4; ++K)
+            Dst[K] = S[K] + Dst[K] * Keep;
 }
 
 std::uint64_t Mix(std::uint64_t Hash, std::int64_t Value) {
@@ -139,6 +122,26 @@ void TFillRecorder::FillRect(const TRectF& ARect, float XRadius, float YRadius, 
 
 // ---------------------------------------------------------------- picture
 
+std::uint32_t TPaintCache::Source(TAlphaColor Color, float Opacity) {
+    for (const TSource& S : FSources)
+        if (S.Known && S.Color == Color && S.Opacity == Opacity) return S.Pixel;
+    // Asked of Qt itself: one fully covered pixel over nothing is exactly the
+    // premultiplied colour its blends start from, rounded its way, which
+    // differs from the exact product by a level here and there.
+    if (FProbe.isNull()) FProbe = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+    FProbe.fill(0);
+    {
+        QPainter Painter(&FProbe);
+        Painter.setPen(Qt::NoPen);
+        Painter.setOpacity(Opacity);
+        Painter.setBrush(QColor::fromRgba(Color));
+        Painter.drawRect(QRectF(0, 0, 1, 1));
+    }
+    TSource& S = FSources[FNextSource++ % FSources.size()];
+    S = TSource{true, Color, Opacity, FProbe.pixel(0, 0)};
+    return S.Pixel;
+}
+
 bool TPaintCache::Update(std::vector<TRecordedFill>& Fills, const TPlacement& APlacement) {
     const bool SameGeometry =
         FValid && APlacement == FPlacement && Fills.size() == FFills.size() &&
@@ -157,9 +160,9 @@ bool TPaintCache::Update(std::vector<TRecordedFill>& Fills, const TPlacement& AP
         const TRecordedFill& New = Fills[I];
         if (New.Color == FFills[I].Color && New.Opacity == FFills[I].Opacity) continue;
         TPlaced& P = FPlaced[I];
-        const std::uint32_t Source = SourceColor(New.Color, New.Opacity);
-        if (Source == P.Source) continue;
-        P.Source = Source;
+        const std::uint32_t NewSource = Source(New.Color, New.Opacity);
+        if (NewSource == P.Source) continue;
+        P.Source = NewSource;
         FDirty[P.Cluster] = 1;
     }
     FFills.swap(Fills);
@@ -197,7 +200,7 @@ void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
         TPlaced& P = FPlaced[I];
         P.X -= Left;
         P.Y -= Top;
-        P.Source = SourceColor(Fills[I].Color, Fills[I].Opacity);
+        P.Source = Source(Fills[I].Color, Fills[I].Opacity);
     }
     const QSize Size(Right - Left, Bottom - Top);
     if (Size.isEmpty()) {
@@ -336,6 +339,10 @@ void TPaintCache::BuildClusters() {
         }
     }
     FSpritePixels.resize(Pixels);
+    std::size_t Largest = 0;
+    for (const TShape& S : FShapes)
+        Largest = std::max(Largest, std::size_t(S.Width) * std::size_t(S.Height) * 4);
+    FScratch.reserve(Largest);
     FSlotStates.resize(States);
 }
 
@@ -361,9 +368,7 @@ void TPaintCache::ShowCluster(std::size_t Index) {
         for (std::size_t K = 0; K < C.Count; ++K)
             State[K] = FPlaced[Fills[K]].Source;
         Found->Used = true;
-        std::fill_n(Sprite + Found->Pixels, std::size_t(S.Width) * std::size_t(S.Height), 0u);
-        Compose(Sprite + Found->Pixels, S.Width, TRect{0, 0, S.Width, S.Height}, C.Area.Left,
-                C.Area.Top, Fills, C.Count);
+        Compose(Sprite + Found->Pixels, S.Width, S.Height, C.Area.Left, C.Area.Top, Fills, C.Count);
     }
     const qsizetype Stride = FPicture.bytesPerLine() / 4;
     std::uint32_t* const Pixels = reinterpret_cast<std::uint32_t*>(FPicture.bits());
@@ -505,8 +510,9 @@ void TPaintCache::BuildMasks(const std::vector<TRecordedFill>& Fills) {
     }
 }
 
-void TPaintCache::Compose(std::uint32_t* Pixels, qsizetype Stride, const TRect& Area, int ShiftX,
-                          int ShiftY, const std::size_t* Fills, std::size_t Count) const {
+void TPaintCache::Compose(std::uint32_t* Pixels, int Width, int Height, int ShiftX, int ShiftY,
+                          const std::size_t* Fills, std::size_t Count) {
+    FScratch.assign(std::size_t(Width) * std::size_t(Height) * 4, 0.0f);
     const qsizetype AtlasStride = FAtlas.bytesPerLine();
     const std::uint8_t* const Atlas = FAtlas.constBits();
     // In the order the control painted them, so overlaps come out as before.
@@ -515,8 +521,8 @@ void TPaintCache::Compose(std::uint32_t* Pixels, qsizetype Stride, const TRect& 
         if ((P.Source >> 24) == 0) continue;
         const TMask& M = FMasks[P.Mask];
         const int X = P.X - ShiftX, Y = P.Y - ShiftY;
-        const int Top = std::max(Area.Top, Y), Bottom = std::min(Area.Bottom, Y + M.Height);
-        const int Left = Area.Left - X, Right = Area.Right - X; // in the mask's columns
+        const int Top = std::max(0, Y), Bottom = std::min(Height, Y + M.Height);
+        const int Left = -X, Right = Width - X; // the image's columns in the mask's
         if (Top >= Bottom || Left >= M.Width || Right <= 0) continue;
         for (int Row = Top; Row < Bottom; ++Row) {
             const TRowSpan& S = FRows[M.Rows + std::size_t(Row - Y)];
@@ -524,12 +530,21 @@ void TPaintCache::Compose(std::uint32_t* Pixels, qsizetype Stride, const TRect& 
             if (Lo >= Hi) continue;
             const int FullLo = std::clamp(S.FullBegin, Lo, Hi);
             const int FullHi = std::clamp(S.FullEnd, FullLo, Hi);
-            std::uint32_t* Dst = Pixels + Row * Stride + X;
+            float* Dst =
+                FScratch.data() + (std::size_t(Row) * std::size_t(Width) + std::size_t(X)) * 4;
             const std::uint8_t* C = Atlas + (M.AtlasY + Row - Y) * AtlasStride + M.AtlasX;
-            BlendEdge(Dst + Lo, C + Lo, FullLo - Lo, P.Source);
-            BlendFull(Dst + FullLo, FullHi - FullLo, P.Source);
-            BlendEdge(Dst + FullHi, C + FullHi, Hi - FullHi, P.Source);
+            OverEdge(Dst + 4 * Lo, C + Lo, FullLo - Lo, P.Source);
+            OverFull(Dst + 4 * FullLo, FullHi - FullLo, P.Source);
+            OverEdge(Dst + 4 * FullHi, C + FullHi, Hi - FullHi, P.Source);
         }
+    }
+    const float* From = FScratch.data();
+    const std::size_t Size = std::size_t(Width) * std::size_t(Height);
+    for (std::size_t I = 0; I < Size; ++I, From += 4) {
+        std::uint32_t Pixel = 0;
+        for (int K = 0; K < 4; ++K)
+            Pixel |= std::uint32_t(From[K] + 0.5f) << (8 * K);
+        Pixels[I] = Pixel;
     }
 }
 

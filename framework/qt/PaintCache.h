@@ -127,15 +127,17 @@ private:
         std::size_t Pixels = 0; // in FSpritePixels
     };
 
+    // Qt's premultiplied fill colour for a brush colour at an opacity.
+    std::uint32_t Source(TAlphaColor Color, float Opacity);
     void Rebuild(const std::vector<TRecordedFill>& Fills);
     void BuildMasks(const std::vector<TRecordedFill>& Fills);
     void BuildClusters();
     // Puts the cluster's current look into the picture.
     void ShowCluster(std::size_t Index);
-    // Blends fills into Pixels within Area; a fill's picture position minus
-    // the shift is its position there.
-    void Compose(std::uint32_t* Pixels, qsizetype Stride, const TRect& Area, int ShiftX, int ShiftY,
-                 const std::size_t* Fills, std::size_t Count) const;
+    // Blends fills onto a transparent image of Width x Height (no padding);
+    // a fill's picture position minus the shift is its position there.
+    void Compose(std::uint32_t* Pixels, int Width, int Height, int ShiftX, int ShiftY,
+                 const std::size_t* Fills, std::size_t Count);
 
     bool FValid = false;
     TPlacement FPlacement;
@@ -154,6 +156,16 @@ private:
     std::vector<std::size_t> FGroup; // while clustering
     std::vector<TRect> FGroupArea;
     std::vector<char> FDirty;
+    std::vector<float> FScratch; // a group's image while it is composed
+    struct TSource {
+        bool Known = false;
+        TAlphaColor Color = 0;
+        float Opacity = 0;
+        std::uint32_t Pixel = 0;
+    };
+    std::array<TSource, 8> FSources; // recent colours, so a new value asks Qt nothing
+    std::size_t FNextSource = 0;
+    QImage FProbe;
     QImage FAtlas;                  // Alpha8 coverage of every mask
     QImage FPicture;                // ARGB32 premultiplied, transparent where nothing is
     int FOriginX = 0, FOriginY = 0; // the picture's top-left, device pixels
