@@ -314,12 +314,13 @@ void TPaintCache::BuildClusters() {
         FClusters.push_back(C);
     }
 
-    // Room for the finished images: a few looks per group, more for shapes
-    // that many groups share (a digit cell shows one of a dozen characters),
-    // within a bound; past it a group is composed afresh when it changes.
+    // Room for the finished images: two looks for a group of its own shape,
+    // more for shapes that many groups share (the cells of a row whose pitch
+    // is a whole or half pixel show a dozen characters between them), within
+    // a bound; past it a group is composed afresh when it changes.
     std::int64_t Wanted = 0;
     for (TShape& S : FShapes) {
-        S.Slots = std::min<std::size_t>(MaxSlotsPerShape, 4 * S.Uses);
+        S.Slots = S.Uses == 1 ? 2 : std::min<std::size_t>(MaxSlotsPerShape, 4 * S.Uses);
         Wanted += std::int64_t(S.Slots) * S.Width * S.Height;
     }
     const double Cut = Wanted > MaxSpritePixels ? double(MaxSpritePixels) / double(Wanted) : 1;

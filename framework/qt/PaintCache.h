@@ -46,18 +46,18 @@ private:
 };
 
 // The finished picture of one control in device pixels, kept between paints,
-// so that a paint with nothing changed is one image blit and a new value
-// redraws only the area of the fills whose colour or opacity changed.
+// so that a paint with nothing changed is one image blit, and a new value
+// redraws only the groups of fills (the digit cells) whose colours changed.
 //
-// Qt's raster engine is slow for translucent antialiased polygons (each fill
-// sets up a span blender, and over a few thousand spans hands them to its
-// thread pool), and the unlit segments are exactly that. Here each distinct
-// shape is rasterised once by Qt into an 8-bit coverage mask (Qt's own
-// coverage, so the edges stay Qt's), and the masks are blended into the
-// picture by a plain loop with the same rounding as Qt's solid-colour
-// blender. The picture starts transparent and is drawn with SourceOver, so it
-// composes over whatever lies beneath; at most one rounding step per blend
-// differs from filling each polygon straight onto the target.
+// Qt's raster engine is slow for translucent antialiased polygons with
+// fractional edges: a fill of more than about a hundred spans is split among
+// Qt's GUI thread pool and the painting thread waits for it, so most of the
+// time goes to waking threads and switching to them. Here Qt rasterises each
+// distinct shape once into an 8-bit coverage mask (Qt's own coverage, so the
+// edges stay Qt's); a group's look is composed from the masks by a plain loop
+// with Qt's rounding of each fill, kept for reuse (a cell's few looks), and
+// copied into the picture. The picture is transparent where nothing is drawn
+// and is drawn with SourceOver, so it composes over whatever lies beneath.
 class TPaintCache {
 public:
     // Where the picture sits on the device: a uniform scale (world scale times
