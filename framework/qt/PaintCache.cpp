@@ -559,7 +559,12 @@ void TPaintCache::Draw(QPainter& APainter, double DeviceX, double DeviceY) const
     if (!Invertible) return;
     APainter.setWorldTransform(QTransform::fromTranslate(DeviceX + FOriginX, DeviceY + FOriginY) *
                                ToLogical * World);
+    // A plain paint sets each fill's own opacity on the painter, whatever the
+    // painter had; the picture already holds those opacities.
+    const qreal Opacity = APainter.opacity();
+    if (Opacity != 1) APainter.setOpacity(1);
     APainter.drawImage(QPointF(0, 0), FPicture);
+    if (Opacity != 1) APainter.setOpacity(Opacity);
     APainter.setWorldTransform(World);
 }
 

@@ -297,3 +297,25 @@ TEST(ScreenPainter, PaintsPlainlyWhatItCannotKeep) {
     // And back to the kept picture.
     EXPECT_LOOKS_LIKE(PaintOn(Size, 2, {}, Plain(S)), PaintOn(Size, 2, {}, Screen(P, S)));
 }
+
+TEST(ScreenPainter, LeavesThePainterAsItFoundIt) {
+    TSevSeg S(nullptr);
+    S.SetValue(59);
+    S.SetSize(100.5f, 80);
+    const QSize Size(104, 84);
+    fw::qt::TScreenPainter P;
+    // A plain paint sets each fill's opacity on the painter, whatever the
+    // painter had before; the kept picture must come out the same.
+    auto Faded = [](const PaintFn& Paint) {
+        return [Paint](QPainter& Painter) {
+            Painter.setOpacity(0.5);
+            Painter.scale(1.5, 1.5);
+            const QTransform Before = Painter.worldTransform();
+            Paint(Painter);
+            EXPECT_EQ(Painter.opacity(), 0.5);
+            EXPECT_EQ(Painter.worldTransform(), Before);
+        };
+    };
+    EXPECT_LOOKS_LIKE(PaintOn(Size * 2, 1, {3, 2}, Faded(Plain(S))),
+                      PaintOn(Size * 2, 1, {3, 2}, Faded(Screen(P, S))));
+}
