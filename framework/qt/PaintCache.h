@@ -50,9 +50,9 @@ private:
 // redraws only the groups of fills (the digit cells) whose colours changed.
 //
 // Qt's raster engine is slow for translucent antialiased polygons with
-// fractional edges: a fill of more than about a hundred spans is split among
-// Qt's GUI thread pool and the painting thread waits for it, so most of the
-// time goes to waking threads and switching to them. Here Qt rasterises each
+// fractional edges: the spans of such a fill go to Qt's GUI thread pool and
+// the painting thread waits for them, so most of the time goes to waking
+// threads and switching to them. Here Qt rasterises each
 // distinct shape once into an 8-bit coverage mask (Qt's own coverage, so the
 // edges stay Qt's); a group's look is composed from the masks by a plain loop
 // with Qt's rounding of each fill, kept for reuse (a cell's few looks), and
