@@ -16,6 +16,9 @@ namespace {
 // painted plainly rather than with hundreds of megabytes behind it.
 constexpr std::int64_t MaxPicturePixels = std::int64_t(1) << 24;
 
+// Device coordinates beyond this are left to a plain paint.
+constexpr double MaxCoordinate = 1 << 24;
+
 // Finished images of groups of fills kept at most: 16 MB.
 constexpr std::int64_t MaxSpritePixels = std::int64_t(1) << 22;
 constexpr std::size_t MaxSlotsPerShape = 16;
@@ -174,7 +177,11 @@ bool TPaintCache::Update(std::vector<TRecordedFill>& Fills, const TPlacement& AP
 void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
     FValid = false;
     FPlaced.resize(Fills.size());
-    BuildMasks(Fills);
+    if (!BuildMasks(Fills)) {
+        FPicture = QImage();
+        FAtlas = QImage();
+        return;
+    }
 
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
     for (std::size_t I = 0; I < FPlaced.size(); ++I) {
@@ -379,7 +386,7 @@ void TPaintCache::ShowCluster(std::size_t Index) {
                     std::size_t(S.Width) * 4);
 }
 
-void TPaintCache::BuildMasks(const std::vector<TRecordedFill>& Fills) {
+bool TPaintCache::BuildMasks(const std::vector<TRecordedFill>& Fills) {
     FMasks.clear();
     FRows.clear();
     FKeys.clear();
@@ -398,6 +405,11 @@ void TPaintCache::BuildMasks(const std::vector<TRecordedFill>& Fills) {
             MinX = std::min(MinX, X[K]), MaxX = std::max(MaxX, X[K]);
             MinY = std::min(MinY, Y[K]), MaxY = std::max(MaxY, Y[K]);
         }
+        // Whole-pixel positions must stay exact ints, and no mask may dwarf
+        // the picture a control could sensibly keep.
+        if (!(MinX > -MaxCoordinate && MaxX < MaxCoordinate && MinY > -MaxCoordinate &&
+              MaxY < MaxCoordinate && (MaxX - MinX + 2) * (MaxY - MinY + 2) < MaxPicturePixels))
+            return false;
         const double OriginX = std::floor(MinX), OriginY = std::floor(MinY);
 
         const std::size_t Key = FKeys.size();
@@ -450,6 +462,7 @@ void TPaintCache::BuildMasks(const std::vector<TRecordedFill>& Fills) {
         Shelf = std::max(Shelf, M.Height);
     }
     const int AtlasHeight = std::max(1, Y + Shelf);
+    if (std::int64_t(AtlasWidth) * AtlasHeight > MaxPicturePixels) return false;
     if (FAtlas.width() < AtlasWidth || FAtlas.height() < AtlasHeight)
         FAtlas = QImage(AtlasWidth, AtlasHeight, QImage::Format_Alpha8);
     FAtlas.fill(0);
@@ -509,6 +522,7 @@ void TPaintCache::BuildMasks(const std::vector<TRecordedFill>& Fills) {
             }
         }
     }
+    return true;
 }
 
 void TPaintCache::Compose(std::uint32_t* Pixels, int Width, int Height, int ShiftX, int ShiftY,

@@ -130,7 +130,8 @@ private:
     // Qt's premultiplied fill colour for a brush colour at an opacity.
     std::uint32_t Source(TAlphaColor Color, float Opacity);
     void Rebuild(const std::vector<TRecordedFill>& Fills);
-    void BuildMasks(const std::vector<TRecordedFill>& Fills);
+    // False when the masks would be too large to keep.
+    bool BuildMasks(const std::vector<TRecordedFill>& Fills);
     void BuildClusters();
     // Puts the cluster's current look into the picture.
     void ShowCluster(std::size_t Index);

@@ -285,6 +285,13 @@ TEST(ScreenPainter, PaintsPlainlyWhatItCannotKeep) {
     P.Invalidate();
     EXPECT_LOOKS_LIKE(PaintOn(Size, 1, {}, Plain(S)), PaintOn(Size, 1, {}, Screen(P, S)));
 
+    // A control far larger than any picture worth keeping.
+    S.SetSize(3e7f, 80);
+    P.Invalidate();
+    EXPECT_EQ(PaintOn(Size, 1, {}, Plain(S)), PaintOn(Size, 1, {}, Screen(P, S)));
+    S.SetSize(100.5f, 80);
+    P.Invalidate();
+
     // A rotated painter.
     auto Rotated = [](const PaintFn& Paint) {
         return [Paint](QPainter& Painter) {
