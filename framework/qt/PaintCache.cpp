@@ -14,7 +14,7 @@ namespace {
 
 // A picture larger than this is not kept: a control many screens wide is
 // painted plainly rather than with hundreds of megabytes behind it.
-constexpr std::int64_t MaxPicturePixels = std::int64_t(1) << 24;
+constexpr std::int64_t MaxPicturePixels = std::int64_t(1) << 23;
 
 // Device coordinates beyond this are left to a plain paint.
 constexpr double MaxCoordinate = 1 << 24;
