@@ -20,7 +20,8 @@ public:
         fw::TAlphaColor Color = 0;
         float Opacity = 0;
     };
-    std::vector<Fill> Fills;
+    explicit Recorder(std::vector<Fill>& Into) : Fills(Into) { Fills.clear(); }
+    std::vector<Fill>& Fills;
 
     void FillPolygon(fw::TPolygonView Points, float AOpacity) override {
         if (Points.size() > 6) throw std::invalid_argument("floor: more than six corners");
@@ -40,25 +41,31 @@ public:
 
 FloorWidget::FloorWidget(fw::TControl& Control, QWidget* Parent) : QWidget(Parent) {
     setGeometry(0, 0, static_cast<int>(Control.Width()), static_cast<int>(Control.Height()));
-    Recorder R;
+    Take(Control);
+}
+
+void FloorWidget::Take(fw::TControl& Control) {
+    static thread_local std::vector<Recorder::Fill> Fills;
+    Recorder R(Fills);
     Control.PaintTo(R);
-    std::vector<fw::TAlphaColor> Colors;
+    FPolygons.clear();
     for (const Recorder::Fill& F : R.Fills) {
         Polygon P;
         for (std::size_t I = 0; I < F.Count; ++I)
             P.Points[I] = QPointF(F.Points[I].X, F.Points[I].Y);
         P.Count = static_cast<int>(F.Count);
-        auto It = std::find(Colors.begin(), Colors.end(), F.Color);
-        if (It == Colors.end()) {
-            Colors.push_back(F.Color);
+        auto It = std::find(FColors.begin(), FColors.end(), F.Color);
+        if (It == FColors.end()) {
+            FColors.push_back(F.Color);
             FBrushes.emplace_back(QColor::fromRgba(F.Color));
-            It = Colors.end() - 1;
+            It = FColors.end() - 1;
         }
-        P.Brush = static_cast<std::size_t>(It - Colors.begin());
+        P.Brush = static_cast<std::size_t>(It - FColors.begin());
         // The same opacity as our canvas gives the painter.
         P.Opacity = std::min(F.Opacity, 1.0f);
         FPolygons.push_back(P);
     }
+    update();
 }
 
 void FloorWidget::paintEvent(QPaintEvent*) {

@@ -12,13 +12,18 @@
 namespace bench {
 
 // The least a plain QWidget can do to show the same picture as a control: the
-// polygons of one paint of that control, recorded once when the widget is
-// made, filled in its paintEvent with an antialiased QPainter, no pen, the
-// same colours and opacities, one drawPolygon each, and nothing else. What a
-// host widget spends beyond this is the cost of our framework layer.
+// polygons of one paint of that control, recorded when the widget is made and
+// again by Take, filled in its paintEvent with an antialiased QPainter, no
+// pen, the same colours and opacities, one drawPolygon each, and nothing
+// else. It is the plain per-polygon paint without our framework around it:
+// a reference for what caching in our host buys, not a bound.
 class FloorWidget final : public QWidget {
 public:
     explicit FloorWidget(fw::TControl& Control, QWidget* Parent = nullptr);
+
+    // Shows the control's current polygons from the next paint on. Storage is
+    // reused, so taking a new value of the same size allocates nothing.
+    void Take(fw::TControl& Control);
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -32,6 +37,7 @@ private:
     };
     std::vector<Polygon> FPolygons;
     std::vector<QBrush> FBrushes;
+    std::vector<fw::TAlphaColor> FColors;
 };
 
 } // namespace bench

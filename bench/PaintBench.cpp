@@ -1,11 +1,14 @@
 // Paint cost of TSevSeg and TSeparator on screen, side by side in one run
-// with Qt's QLCDNumber and with a bare QWidget that fills the same polygons.
+// with Qt's QLCDNumber, with a seven-segment font in two QLabels, and with a
+// bare QWidget that fills the same polygons plainly.
 //
 //   build-dir/bench/paint_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
-// After the usual table the program prints a summary: per size our time,
-// QLCDNumber's, the floor's and the two ratios, the geometry's cost per digit,
-// the separator's paint, and the heap allocations of one paint.
+// After the usual table the program prints a summary: for every size and
+// value class the cost of showing a new value and of a repaint with nothing
+// changed, against each contender; the CPU a dashboard of 100 eight-digit
+// displays at 60 updates a second would take; the geometry's cost per digit,
+// the separator's paint, and the heap allocations of our paints.
 
 #include "AllocationCounter.h"
 #include "FloorWidget.h"
@@ -13,21 +16,27 @@
 #include "components/SevenSegment.h"
 #include "framework/core/RunTime.h"
 #include "framework/qt/ControlWidget.h"
-#include "framework/qt/QtCanvas.h"
+#include "framework/qt/ScreenPainter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLCDNumber>
+#include <QLabel>
 #include <QMetaEnum>
 #include <QPainter>
+
+#include <time.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -41,41 +50,106 @@ using SevenSegment::TSevSeg;
 
 constexpr int IndicatorHeight = 80;
 
-// Our paint against QLCDNumber's and against the floor's.
-constexpr double QLCDNumberTarget = 0.35;
-constexpr double FloorTarget = 1.2;
+// Ours against QLCDNumber, for a new value and for a repaint; and a repaint
+// against drawing a finished image of the same size.
+constexpr double QLCDNumberTarget = 0.25;
+constexpr double ImageTarget = 1.5;
 
 struct PaintSize {
     int Digits;
     int Width;
-    std::int32_t Value;
 };
 
-// The demonstration form's two digits, a clock-sized row, and the most cells
-// a QLCDNumber takes.
-constexpr PaintSize Sizes[] = {{2, 100, 88}, {8, 400, 88888888}, {99, 5000, 88888888}};
+// The demonstration form's two digits; a clock-sized row whose cells fall on
+// half pixels (39.5 px) and one whose cells are whole (40 px); and the most
+// cells a QLCDNumber takes.
+constexpr PaintSize Sizes[] = {{2, 100}, {8, 400}, {8, 404}, {99, 5000}};
+
+enum class ValueClass { Eights, Ones, Mixed, Negative, Random };
+constexpr ValueClass Classes[] = {ValueClass::Eights, ValueClass::Ones, ValueClass::Mixed,
+                                  ValueClass::Negative, ValueClass::Random};
+
+const char* ClassName(ValueClass C) {
+    switch (C) {
+    case ValueClass::Eights:
+        return "eights";
+    case ValueClass::Ones:
+        return "ones";
+    case ValueClass::Mixed:
+        return "mixed";
+    case ValueClass::Negative:
+        return "negative";
+    case ValueClass::Random:
+        return "random";
+    }
+    return "?";
+}
+
+std::int32_t Repeated(int Digit, int Count) {
+    std::int32_t V = 0;
+    for (int I = 0; I < Count; ++I)
+        V = V * 10 + Digit;
+    return V;
+}
+
+// The values a display of a class goes through, in turn; each differs from
+// the one before. All 8s and all 1s lose their first digit to a leading 0
+// (88888888, 08888888), so one cell changes; mixed values change most cells;
+// random ones change nearly every cell of the value.
+std::vector<std::int32_t> ValuesOf(ValueClass C, int Digits) {
+    const int Full = std::min(Digits, 8);
+    switch (C) {
+    case ValueClass::Eights:
+        return {Repeated(8, Full), Repeated(8, Full - 1)};
+    case ValueClass::Ones:
+        return {Repeated(1, Full), Repeated(1, Full - 1)};
+    case ValueClass::Mixed:
+        return Digits == 2 ? std::vector<std::int32_t>{12, 17}
+                           : std::vector<std::int32_t>{12345678, 17};
+    case ValueClass::Negative:
+        return Digits == 2 ? std::vector<std::int32_t>{-1, -7}
+                           : std::vector<std::int32_t>{-1234567, -7654321};
+    case ValueClass::Random: {
+        std::minstd_rand Random(20240601);
+        std::uniform_int_distribution<std::int32_t> Pick(Digits == 2 ? 10 : 10000000,
+                                                         Digits == 2 ? 99 : 99999999);
+        std::vector<std::int32_t> Values;
+        while (Values.size() < 64) {
+            const std::int32_t V = Pick(Random);
+            if (Values.empty() || V != Values.back()) Values.push_back(V);
+        }
+        if (Values.front() == Values.back()) Values.pop_back();
+        return Values;
+    }
+    }
+    return {0, 1};
+}
 
 std::string SizeName(const PaintSize& Size) {
-    return "digits:" + std::to_string(Size.Digits);
+    return std::to_string(Size.Digits) + "x" + std::to_string(Size.Width);
 }
-std::string PaintName(const PaintSize& Size) {
-    return "Paint/" + SizeName(Size);
+std::string NewValueName(const PaintSize& Size, ValueClass C) {
+    return "NewValue/" + SizeName(Size) + "/" + ClassName(C);
 }
-std::string GeometryName(const PaintSize& Size) {
-    return "Geometry/" + SizeName(Size);
+std::string ExposeName(const PaintSize& Size, ValueClass C) {
+    return "Expose/" + SizeName(Size) + "/" + ClassName(C);
+}
+std::string GeometryName(int Digits) {
+    return "Geometry/digits:" + std::to_string(Digits);
 }
 const std::string SeparatorName = "Paint/TSeparator";
+const std::string DashboardName = "Dashboard/8x400/random";
 
-void Setup(TSevSeg& S, const PaintSize& Size) {
+void Setup(TSevSeg& S, const PaintSize& Size, std::int32_t Value) {
     S.SetDigitCount(Size.Digits);
     S.SetSize(static_cast<float>(Size.Width), IndicatorHeight);
-    S.SetValue(Size.Value);
+    S.SetValue(Value);
 }
 
 // What the cells of our control show: the value with leading zeros.
-QString CellText(const PaintSize& Size) {
-    const QString Digits = QString::fromStdString(fw::IntToStr(Size.Value));
-    return QString(Size.Digits - Digits.size(), QLatin1Char('0')) + Digits;
+QString CellText(int Digits, std::int32_t Value) {
+    const QString Text = QString::fromStdString(fw::IntToStr(Value));
+    return QString(std::max<qsizetype>(0, Digits - Text.size()), QLatin1Char('0')) + Text;
 }
 
 QImage Target(int Width, int Height) {
@@ -93,29 +167,82 @@ void Show(QWidget& Widget) {
 }
 
 // Every contender reaches its image the same way, through QWidget::render with
-// no window background and no children, so they differ in their paintEvent
-// alone. The image is the widget's own size, so no contender pays for
-// clipping to a smaller image. The image is not cleared between
-// paints: blending costs the same whatever lies beneath.
+// no window background, so they differ in their paint events alone. The image
+// is the widget's own size, so no contender pays for clipping to a smaller
+// image. The image is not cleared between paints: blending costs the same
+// whatever lies beneath.
 class Renderer {
 public:
-    explicit Renderer(QWidget& Widget) : FWidget(Widget) {
+    explicit Renderer(QWidget& Widget, QWidget::RenderFlags Flags = QWidget::RenderFlags())
+        : FWidget(&Widget), FFlags(Flags) {
         Show(Widget);
         FImage = Target(Widget.width(), Widget.height());
     }
 
-    void Render() { FWidget.render(&FImage, QPoint(), QRegion(), QWidget::RenderFlags()); }
+    void Render() { FWidget->render(&FImage, QPoint(), QRegion(), FFlags); }
 
-    // Steady state: one paint to warm up, then one counted.
-    std::uint64_t AllocationsPerRender() {
-        Render();
-        const bench::AllocationCounter Count;
-        Render();
-        return Count.Count();
+private:
+    QWidget* FWidget;
+    QWidget::RenderFlags FFlags;
+    QImage FImage;
+};
+
+// The other display peers build: a seven-segment font (DSEG7 Classic) in a
+// label, over a second label of faint 8s for the unlit look.
+class FontDisplay final : public QWidget {
+public:
+    FontDisplay(int Digits, int Width) {
+        resize(Width, IndicatorHeight);
+        QFont Font(QStringLiteral("DSEG7 Classic"));
+        Font.setPixelSize(100);
+        const QString Eights(Digits, QLatin1Char('8'));
+        const qreal Advance = QFontMetricsF(Font).horizontalAdvance(Eights);
+        const qreal Fit = std::min(0.8 * IndicatorHeight, 100.0 * Width / Advance);
+        Font.setPixelSize(std::max(1, static_cast<int>(Fit)));
+        FFound = QFontInfo(Font).family() == QStringLiteral("DSEG7 Classic");
+        for (QLabel* L : {&FBack, &FFront}) {
+            L->setParent(this);
+            L->setGeometry(rect());
+            L->setFont(Font);
+            L->setTextFormat(Qt::PlainText);
+            L->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        QPalette Back = FBack.palette();
+        Back.setColor(QPalette::WindowText, QColor(0, 128, 0, 26));
+        FBack.setPalette(Back);
+        QPalette Front = FFront.palette();
+        Front.setColor(QPalette::WindowText, QColor(0, 255, 0));
+        FFront.setPalette(Front);
+        FBack.setText(Eights);
+    }
+    void SetText(const QString& Text) { FFront.setText(Text); }
+    bool FontFound() const { return FFound; }
+
+private:
+    QLabel FBack, FFront;
+    bool FFound = false;
+};
+
+// What drawing a finished picture of the control costs: the floor of any
+// cache a repaint could use.
+class ImageWidget final : public QWidget {
+public:
+    ImageWidget(fw::TControl& Control, QSize Size)
+        : FImage(Size, QImage::Format_ARGB32_Premultiplied) {
+        resize(Size);
+        FImage.fill(Qt::transparent);
+        QPainter Painter(&FImage);
+        fw::qt::TQtCanvas Canvas(Painter);
+        Control.PaintTo(Canvas);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter Painter(this);
+        Painter.drawImage(QPoint(0, 0), FImage);
     }
 
 private:
-    QWidget& FWidget;
     QImage FImage;
 };
 
@@ -126,58 +253,138 @@ double Median(std::vector<double>& Samples) {
     return *Mid;
 }
 
-// The three contenders of one size take turns within every iteration, each
-// render timed on its own: a shared machine's changing load then falls on all
-// three alike, and the ratios hold still. The order is shuffled anew each
+// One contender: how it takes value number K of the sequence (nothing, for a
+// repaint) and how it paints.
+struct Contender {
+    const char* Name;
+    std::function<void(std::size_t K)> Take;
+    Renderer Paint;
+};
+
+// The contenders take turns within every iteration, each step (take a value,
+// render) timed on its own: a shared machine's changing load then falls on
+// all alike, and the ratios hold still. The order is shuffled anew each
 // iteration, since a render runs slower after one that has filled the caches
-// with another image, and a fixed rotation would put one contender after
-// QLCDNumber more often than another. Each contender's time is the median of
-// its renders, which a preempted render does not move. The times are seconds,
-// so the table shows them as u and m.
-void PaintSideBySide(benchmark::State& State, const PaintSize& Size) {
-    TSevSeg S(nullptr);
-    Setup(S, Size);
-    fw::qt::TControlWidget Ours(S);
-    QLCDNumber Lcd;
-    Lcd.setDigitCount(Size.Digits);
-    Lcd.setFrameStyle(QFrame::NoFrame);
-    Lcd.resize(Size.Width, IndicatorHeight);
-    Lcd.display(CellText(Size));
-    bench::FloorWidget Floor(S);
-    // Our host widget is a pixel wider and higher than its control (for a
-    // fractional position); the floor takes the same size, so that both
-    // paint into images of the same shape.
-    Floor.setGeometry(Ours.geometry());
-
-    enum { OursIndex, LcdIndex, FloorIndex, Contenders };
-    std::array<Renderer, Contenders> Renderers{Renderer(Ours), Renderer(Lcd), Renderer(Floor)};
-    std::array<std::vector<double>, Contenders> Seconds;
-    for (std::size_t I = 0; I < Contenders; ++I) {
-        Renderers[I].Render(); // warm-up
-        Seconds[I].reserve(static_cast<std::size_t>(State.max_iterations));
-    }
-
+// with another image. Each contender's time is the median of its steps, which
+// a preempted step does not move. Times are seconds.
+void SideBySide(benchmark::State& State, std::vector<Contender>& Contenders, std::size_t Values) {
     using Clock = std::chrono::steady_clock;
-    std::array<std::size_t, Contenders> Order{OursIndex, LcdIndex, FloorIndex};
+    std::vector<std::vector<double>> Seconds(Contenders.size());
+    for (Contender& C : Contenders) // warm-up: every value once
+        for (std::size_t K = 0; K < Values; ++K) {
+            C.Take(K);
+            C.Paint.Render();
+        }
+    std::vector<std::size_t> Order(Contenders.size());
+    for (std::size_t I = 0; I < Order.size(); ++I)
+        Order[I] = I;
     std::minstd_rand Random(20240601); // the same sequence in every run
+    std::size_t K = 0;
     for (auto _ : State) {
+        K = (K + 1) % Values;
         std::shuffle(Order.begin(), Order.end(), Random);
         for (const std::size_t I : Order) {
             const auto Start = Clock::now();
-            Renderers[I].Render();
+            Contenders[I].Take(K);
+            Contenders[I].Paint.Render();
             Seconds[I].push_back(std::chrono::duration<double>(Clock::now() - Start).count());
         }
         benchmark::ClobberMemory();
     }
+    for (std::size_t I = 0; I < Contenders.size(); ++I)
+        State.counters[Contenders[I].Name] = Median(Seconds[I]);
+}
 
-    const double OursTime = Median(Seconds[OursIndex]);
-    const double LcdTime = Median(Seconds[LcdIndex]);
-    const double FloorTime = Median(Seconds[FloorIndex]);
-    State.counters["TSevSeg"] = OursTime;
-    State.counters["QLCDNumber"] = LcdTime;
-    State.counters["floor"] = FloorTime;
-    State.counters["/QLCDNumber"] = LcdTime > 0 ? OursTime / LcdTime : 0;
-    State.counters["/floor"] = FloorTime > 0 ? OursTime / FloorTime : 0;
+struct Display {
+    TSevSeg Control{nullptr};
+    TSevSeg FloorControl{nullptr};
+    fw::qt::TControlWidget Host{Control};
+    QLCDNumber Lcd;
+    std::vector<std::int32_t> Values;
+    std::vector<QString> Texts;
+
+    Display(const PaintSize& Size, ValueClass C) : Values(ValuesOf(C, Size.Digits)) {
+        Setup(Control, Size, Values[0]);
+        Setup(FloorControl, Size, Values[0]);
+        Host.setGeometry(0, 0, Size.Width + 1, IndicatorHeight + 1);
+        Lcd.setDigitCount(Size.Digits);
+        Lcd.setFrameStyle(QFrame::NoFrame);
+        Lcd.resize(Host.size());
+        for (const std::int32_t V : Values)
+            Texts.push_back(CellText(Size.Digits, V));
+        Lcd.display(Texts[0]);
+    }
+};
+
+// Show a new value: set the next value of the sequence, then one full paint.
+void NewValue(benchmark::State& State, PaintSize Size, ValueClass C) {
+    Display D(Size, C);
+    FontDisplay Font(Size.Digits, D.Host.width());
+    bench::FloorWidget Floor(D.FloorControl);
+    // Our host widget is a pixel wider and higher than its control (for a
+    // fractional position); the others take the same size, so that all
+    // paint into images of the same shape.
+    Floor.setGeometry(D.Host.geometry());
+    std::vector<Contender> Contenders;
+    Contenders.push_back(
+        {"TSevSeg", [&](std::size_t K) { D.Control.SetValue(D.Values[K]); }, Renderer(D.Host)});
+    Contenders.push_back(
+        {"QLCDNumber", [&](std::size_t K) { D.Lcd.display(D.Texts[K]); }, Renderer(D.Lcd)});
+    Contenders.push_back({"font", [&](std::size_t K) { Font.SetText(D.Texts[K]); },
+                          Renderer(Font, QWidget::DrawChildren)});
+    Contenders.push_back({"floor",
+                          [&](std::size_t K) {
+                              D.FloorControl.SetValue(D.Values[K]);
+                              Floor.Take(D.FloorControl);
+                          },
+                          Renderer(Floor)});
+    SideBySide(State, Contenders, D.Values.size());
+    State.counters["font found"] = Font.FontFound() ? 1 : 0;
+}
+
+// A repaint with nothing changed.
+void Expose(benchmark::State& State, PaintSize Size, ValueClass C) {
+    Display D(Size, C);
+    ImageWidget Image(D.Control, D.Host.size());
+    std::vector<Contender> Contenders;
+    auto Nothing = [](std::size_t) {};
+    Contenders.push_back({"TSevSeg", Nothing, Renderer(D.Host)});
+    Contenders.push_back({"QLCDNumber", Nothing, Renderer(D.Lcd)});
+    Contenders.push_back({"image", Nothing, Renderer(Image)});
+    SideBySide(State, Contenders, 1);
+}
+
+double ProcessCpuSeconds() {
+    timespec T{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &T);
+    return double(T.tv_sec) + double(T.tv_nsec) * 1e-9;
+}
+
+// CPU time of the whole process (Qt's helper threads included) per new value
+// shown at 8 digits, 400x80, random values: what a dashboard pays. Batches of
+// each contender alternate; the median batch counts.
+void Dashboard(benchmark::State& State) {
+    const PaintSize Size{8, 400};
+    Display D(Size, ValueClass::Random);
+    Renderer Ours(D.Host), Lcd(D.Lcd);
+    constexpr int Batch = 200;
+    std::vector<double> OursSeconds, LcdSeconds;
+    std::size_t K = 0;
+    auto Run = [&](auto&& Take, Renderer& R) {
+        const double Start = ProcessCpuSeconds();
+        for (int I = 0; I < Batch; ++I) {
+            K = (K + 1) % D.Values.size();
+            Take(K);
+            R.Render();
+        }
+        return (ProcessCpuSeconds() - Start) / Batch;
+    };
+    for (auto _ : State) {
+        OursSeconds.push_back(Run([&](std::size_t V) { D.Control.SetValue(D.Values[V]); }, Ours));
+        LcdSeconds.push_back(Run([&](std::size_t V) { D.Lcd.display(D.Texts[V]); }, Lcd));
+    }
+    State.counters["TSevSeg"] = Median(OursSeconds);
+    State.counters["QLCDNumber"] = Median(LcdSeconds);
 }
 
 // Takes every fill and draws nothing: what is left is the geometry.
@@ -192,14 +399,14 @@ public:
     }
 };
 
-void Geometry(benchmark::State& State, const PaintSize& Size) {
+void Geometry(benchmark::State& State, int Digits) {
     TSevSeg S(nullptr);
-    Setup(S, Size);
+    Setup(S, {Digits, Digits * 50}, 88888888);
     DiscardCanvas Canvas;
     for (auto _ : State)
         S.PaintTo(Canvas);
     State.counters["per digit"] = benchmark::Counter(
-        Size.Digits, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        Digits, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void PaintTSeparator(benchmark::State& State) {
@@ -215,10 +422,18 @@ void PaintTSeparator(benchmark::State& State) {
 
 void RegisterAll() {
     for (const PaintSize& Size : Sizes)
-        benchmark::RegisterBenchmark(PaintName(Size).c_str(), PaintSideBySide, Size)
-            ->Unit(benchmark::kMicrosecond);
+        for (const ValueClass C : Classes)
+            benchmark::RegisterBenchmark(NewValueName(Size, C).c_str(), NewValue, Size, C)
+                ->Unit(benchmark::kMicrosecond);
     for (const PaintSize& Size : Sizes)
-        benchmark::RegisterBenchmark(GeometryName(Size).c_str(), Geometry, Size)
+        for (const ValueClass C : Classes)
+            benchmark::RegisterBenchmark(ExposeName(Size, C).c_str(), Expose, Size, C)
+                ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(DashboardName.c_str(), Dashboard)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    for (const int Digits : {2, 8, 99})
+        benchmark::RegisterBenchmark(GeometryName(Digits).c_str(), Geometry, Digits)
             ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(SeparatorName.c_str(), PaintTSeparator)
         ->Unit(benchmark::kMicrosecond);
@@ -226,93 +441,113 @@ void RegisterAll() {
 
 // ------------------------------------------------------------ allocations
 
-// Heap allocations of one steady-state paint, counted three ways, since
-// QWidget::render and QPainter allocate on their own, and that is Qt's share.
+// Heap allocations of steady-state paints. QWidget::render and QPainter
+// allocate on their own, and that is Qt's share; so the host widget's paints
+// are set against the floor widget's, and our painter is also counted alone.
 struct Allocations {
     std::string What;
-    // Our host widget through QWidget::render, and the floor widget with the
-    // same polygons the same way: the difference is what our layer adds.
+    // A repaint, and a new value then a paint, of our host widget through
+    // QWidget::render, and the same of the floor widget: the difference is
+    // what our layer adds.
     std::uint64_t Render = 0;
     std::uint64_t FloorRender = 0;
-    // A TQtCanvas made, and the control painted, on a QPainter begun
-    // beforehand: our canvas, our control and Qt's fills, without Qt's paint
-    // set-up. Zero here means that nothing of ours allocates.
+    std::uint64_t NewRender = 0;
+    std::uint64_t NewFloorRender = 0;
+    // Our screen painter on a QPainter begun beforehand, new values and
+    // repaints in turn: our control, our painter and its cache, without Qt's
+    // paint set-up. Zero here means that nothing of ours allocates.
     std::uint64_t OnPainter = 0;
     // The control painted onto a canvas that discards fills.
     std::uint64_t Geometry = 0;
 
     std::int64_t Added() const {
-        return static_cast<std::int64_t>(Render) - static_cast<std::int64_t>(FloorRender);
+        return std::max(std::int64_t(Render) - std::int64_t(FloorRender),
+                        std::int64_t(NewRender) - std::int64_t(NewFloorRender));
     }
     bool Clean() const { return OnPainter == 0 && Geometry == 0 && Added() <= 0; }
 };
 
-std::uint64_t AllocationsOnPainter(fw::TControl& Control) {
-    QImage Image = Target(static_cast<int>(Control.Width()), static_cast<int>(Control.Height()));
-    QPainter Painter(&Image);
-    // Kept across paints, as the host widget keeps it.
-    fw::qt::TQtBrushCache Brushes;
-    auto Paint = [&] {
-        fw::qt::TQtCanvas Canvas(Painter, &Brushes);
-        Control.PaintTo(Canvas);
-    };
-    Paint();
+// Steps through the changes (or just paints, when there are none): once over
+// all of them to warm up, then twice over counted.
+template <class F> std::uint64_t CountSteps(std::size_t Steps, F&& Step) {
+    for (std::size_t K = 0; K < Steps; ++K)
+        Step(K);
     const bench::AllocationCounter Count;
-    Paint();
+    for (std::size_t K = 0; K < 2 * Steps; ++K)
+        Step(K % Steps);
     return Count.Count();
+}
+
+std::uint64_t AllocationsOnPainter(fw::TControl& Control, QSize Size,
+                                   const std::function<void(std::size_t)>& Change,
+                                   std::size_t Changes) {
+    QImage Image = Target(Size.width(), Size.height());
+    QPainter Painter(&Image);
+    // Kept across paints, as a host widget keeps it.
+    fw::qt::TScreenPainter Screen;
+    return CountSteps(Changes, [&](std::size_t K) {
+        Change(K);
+        Screen.Invalidate();
+        Screen.Paint(Painter, Control);
+        Screen.Paint(Painter, Control);
+    });
 }
 
 std::uint64_t AllocationsOfGeometry(fw::TControl& Control) {
     DiscardCanvas Canvas;
-    Control.PaintTo(Canvas);
-    const bench::AllocationCounter Count;
-    Control.PaintTo(Canvas);
-    return Count.Count();
-}
-
-std::uint64_t AllocationsPerRender(QWidget& Widget) {
-    return Renderer(Widget).AllocationsPerRender();
+    return CountSteps(1, [&](std::size_t) { Control.PaintTo(Canvas); });
 }
 
 std::vector<Allocations> MeasureAllocations() {
     std::vector<Allocations> Result;
     for (const PaintSize& Size : Sizes) {
-        TSevSeg S(nullptr);
-        Setup(S, Size);
+        Display D(Size, ValueClass::Random);
+        bench::FloorWidget Floor(D.FloorControl);
+        Floor.setGeometry(D.Host.geometry());
+        Renderer Ours(D.Host), Plain(Floor);
+        const std::size_t N = D.Values.size();
         Allocations A;
         A.What = "TSevSeg " + SizeName(Size);
-        A.OnPainter = AllocationsOnPainter(S);
-        A.Geometry = AllocationsOfGeometry(S);
-        {
-            fw::qt::TControlWidget Widget(S);
-            A.Render = AllocationsPerRender(Widget);
-        }
-        {
-            const fw::qt::TControlWidget Widget(S);
-            bench::FloorWidget Floor(S);
-            Floor.setGeometry(Widget.geometry());
-            A.FloorRender = AllocationsPerRender(Floor);
-        }
+        A.OnPainter = AllocationsOnPainter(
+            D.Control, D.Host.size(), [&](std::size_t K) { D.Control.SetValue(D.Values[K]); }, N);
+        A.Geometry = AllocationsOfGeometry(D.Control);
+        A.Render = CountSteps(1, [&](std::size_t) { Ours.Render(); });
+        A.FloorRender = CountSteps(1, [&](std::size_t) { Plain.Render(); });
+        A.NewRender = CountSteps(N, [&](std::size_t K) {
+            D.Control.SetValue(D.Values[K]);
+            Ours.Render();
+        });
+        A.NewFloorRender = CountSteps(N, [&](std::size_t K) {
+            D.FloorControl.SetValue(D.Values[K]);
+            Floor.Take(D.FloorControl);
+            Plain.Render();
+        });
         Result.push_back(A);
     }
     TSeparator Sep(nullptr);
+    fw::qt::TControlWidget Widget(Sep);
+    Renderer R(Widget);
     Allocations A;
     A.What = "TSeparator";
-    A.OnPainter = AllocationsOnPainter(Sep);
+    A.OnPainter = AllocationsOnPainter(
+        Sep, Widget.size(), [&](std::size_t K) { Sep.SetIndOn(K == 0); }, 2);
     A.Geometry = AllocationsOfGeometry(Sep);
-    {
-        fw::qt::TControlWidget Widget(Sep);
-        A.Render = AllocationsPerRender(Widget);
-    }
-    A.FloorRender = A.Render; // dots have no floor widget: nothing to compare
+    A.Render = CountSteps(1, [&](std::size_t) { R.Render(); });
+    A.NewRender = CountSteps(2, [&](std::size_t K) {
+        Sep.SetIndOn(K == 0);
+        R.Render();
+    });
+    // Dots have no floor widget: nothing to compare.
+    A.FloorRender = A.Render;
+    A.NewFloorRender = A.NewRender;
     Result.push_back(A);
     return Result;
 }
 
 // ------------------------------------------------------------ summary
 
-// The console table as usual; each benchmark's CPU time and counters are kept
-// for the summary: the median when repetitions ran, else the single run.
+// The console table as usual; each benchmark's counters are kept for the
+// summary: the median when repetitions ran, else the single run.
 class SummaryReporter final : public benchmark::ConsoleReporter {
 public:
     SummaryReporter() : ConsoleReporter(OO_Tabular) {}
@@ -361,57 +596,102 @@ private:
     bool FMedians = false;
 };
 
+std::string Pixels(const PaintSize& Size) {
+    return std::to_string(Size.Width) + "x" + std::to_string(IndicatorHeight);
+}
+
+void PrintNewValues(const SummaryReporter& Results) {
+    std::printf("\nShow a new value (set the next value of the class, then one paint through\n"
+                "QWidget::render into a QImage, ARGB32 premultiplied), contenders in turn;\n"
+                "median step time in us, %s\n",
+                Results.Medians() ? "median over the repetitions" : "one run");
+    std::printf("%-6s %-8s %-9s %8s %8s %8s %8s %8s %7s %7s\n", "digits", "pixels", "values",
+                "TSevSeg", "QLCDNum", "font", "floor", "/QLCD", "/font", "/floor");
+    bool AllMet = true, Any = false, FontFound = true;
+    for (const PaintSize& Size : Sizes)
+        for (const ValueClass C : Classes) {
+            const std::string Name = NewValueName(Size, C);
+            const auto Ours = Results.Counter(Name, "TSevSeg");
+            const auto Lcd = Results.Counter(Name, "QLCDNumber");
+            const auto Font = Results.Counter(Name, "font");
+            const auto Floor = Results.Counter(Name, "floor");
+            if (!Ours || !Lcd || !Font || !Floor) continue;
+            FontFound = FontFound && Results.Counter(Name, "font found").value_or(0) > 0;
+            const bool Met = *Ours <= QLCDNumberTarget * *Lcd;
+            AllMet = AllMet && Met;
+            Any = true;
+            std::printf("%-6d %-8s %-9s %8.2f %8.2f %8.2f %8.2f %8.3f %7.3f %7.3f%s\n", Size.Digits,
+                        Pixels(Size).c_str(), ClassName(C), *Ours * 1e6, *Lcd * 1e6, *Font * 1e6,
+                        *Floor * 1e6, *Ours / *Lcd, *Ours / *Font, *Ours / *Floor,
+                        Met ? "" : "  target missed");
+        }
+    if (!Any) return;
+    std::printf("target: /QLCDNumber <= %.2f for every size and value class: %s\n",
+                QLCDNumberTarget, AllMet ? "met" : "NOT met");
+    const QLCDNumber Lcd;
+    std::printf("QLCDNumber: its default segment style (%s), no frame, the same padded text;\n"
+                "font: two QLabels in DSEG7 Classic, faint 8s behind the text%s;\n"
+                "floor: the same polygons, antialiased QPainter::drawPolygon on a bare QWidget\n",
+                QMetaEnum::fromType<QLCDNumber::SegmentStyle>().valueToKey(Lcd.segmentStyle()),
+                FontFound ? "" : " (FONT NOT FOUND: Qt used a fallback)");
+}
+
+void PrintExposes(const SummaryReporter& Results) {
+    std::printf("\nRepaint with nothing changed, same set-up; median step time in us\n");
+    std::printf("%-6s %-8s %-9s %8s %8s %8s %8s %8s\n", "digits", "pixels", "values", "TSevSeg",
+                "QLCDNum", "image", "/QLCD", "/image");
+    bool AllMet = true, Any = false;
+    for (const PaintSize& Size : Sizes)
+        for (const ValueClass C : Classes) {
+            const std::string Name = ExposeName(Size, C);
+            const auto Ours = Results.Counter(Name, "TSevSeg");
+            const auto Lcd = Results.Counter(Name, "QLCDNumber");
+            const auto Image = Results.Counter(Name, "image");
+            if (!Ours || !Lcd || !Image) continue;
+            const bool Met = *Ours <= QLCDNumberTarget * *Lcd && *Ours <= ImageTarget * *Image;
+            AllMet = AllMet && Met;
+            Any = true;
+            std::printf("%-6d %-8s %-9s %8.2f %8.2f %8.2f %8.3f %8.3f%s\n", Size.Digits,
+                        Pixels(Size).c_str(), ClassName(C), *Ours * 1e6, *Lcd * 1e6, *Image * 1e6,
+                        *Ours / *Lcd, *Ours / *Image, Met ? "" : "  target missed");
+        }
+    if (!Any) return;
+    std::printf("targets: /QLCDNumber <= %.2f and /image <= %.2f: %s\n"
+                "image: a QWidget that draws a finished ARGB32 premultiplied image of the size\n",
+                QLCDNumberTarget, ImageTarget, AllMet ? "met" : "NOT met");
+}
+
 // Prints the summary; false when our code allocated during a paint.
 bool PrintSummary(const SummaryReporter& Results, const std::vector<Allocations>& Allocs) {
-    std::printf("\nPaint through QWidget::render into a QImage (ARGB32 premultiplied), the three\n"
-                "contenders in turn; median render time, %s\n",
-                Results.Medians() ? "median over the repetitions" : "one run");
-    std::printf("%-10s %-8s %11s %14s %10s %12s %8s\n", "size", "pixels", "TSevSeg us",
-                "QLCDNumber us", "floor us", "/QLCDNumber", "/floor");
-    int Rows = 0;
-    bool AllMet = true;
-    for (const PaintSize& Size : Sizes) {
-        const std::string Name = PaintName(Size);
-        const auto Ours = Results.Counter(Name, "TSevSeg");
-        const auto Lcd = Results.Counter(Name, "QLCDNumber");
-        const auto Floor = Results.Counter(Name, "floor");
-        const auto ToLcd = Results.Counter(Name, "/QLCDNumber");
-        const auto ToFloor = Results.Counter(Name, "/floor");
-        if (!Ours || !Lcd || !Floor || !ToLcd || !ToFloor) continue;
-        const bool Met = *ToLcd <= QLCDNumberTarget && *ToFloor <= FloorTarget;
-        AllMet = AllMet && Met;
-        ++Rows;
-        const std::string Pixels =
-            std::to_string(Size.Width) + "x" + std::to_string(IndicatorHeight);
-        std::printf("%-10s %-8s %11.2f %14.2f %10.2f %12.3f %8.3f%s\n", SizeName(Size).c_str(),
-                    Pixels.c_str(), *Ours * 1e6, *Lcd * 1e6, *Floor * 1e6, *ToLcd, *ToFloor,
-                    Met ? "" : "  target missed");
-    }
-    if (Rows > 0) {
-        std::printf("targets: /QLCDNumber <= %.2f and /floor <= %.2f at every size: %s\n",
-                    QLCDNumberTarget, FloorTarget, AllMet ? "met" : "NOT met");
-        const QLCDNumber Lcd;
-        std::printf("QLCDNumber: its default segment style (%s), no frame; floor: the same\n"
-                    "polygons as TSevSeg, antialiased QPainter::drawPolygon on a bare QWidget\n",
-                    QMetaEnum::fromType<QLCDNumber::SegmentStyle>().valueToKey(Lcd.segmentStyle()));
-    }
+    PrintNewValues(Results);
+    PrintExposes(Results);
 
-    for (const PaintSize& Size : Sizes)
-        if (const auto G = Results.Micros(GeometryName(Size)))
-            std::printf("geometry alone (CPU time), %-9s %5.1f ns per digit\n",
-                        SizeName(Size).c_str(), *G * 1000 / Size.Digits);
+    const auto Ours = Results.Counter(DashboardName, "TSevSeg");
+    const auto Lcd = Results.Counter(DashboardName, "QLCDNumber");
+    if (Ours && Lcd)
+        std::printf("\nDashboard, 100 displays of 8 digits (400x80) at 60 random values a second:\n"
+                    "process CPU %.3f s per second with TSevSeg, %.3f s with QLCDNumber\n",
+                    *Ours * 6000, *Lcd * 6000);
+
+    std::printf("\n");
+    for (const int Digits : {2, 8, 99})
+        if (const auto G = Results.Micros(GeometryName(Digits)))
+            std::printf("geometry alone (CPU time), %2d digits: %5.1f ns per digit\n", Digits,
+                        *G * 1000 / Digits);
     if (const auto Sep = Results.Micros(SeparatorName))
-        std::printf("TSeparator paint, 10x50, two dots (CPU time): %.2f us\n", *Sep);
+        std::printf("TSeparator repaint, 10x50, two dots (CPU time): %.2f us\n", *Sep);
 
-    std::printf("\nHeap allocations in one steady-state paint (operator new%s, painting thread)\n",
+    std::printf("\nHeap allocations over steady-state paints (operator new%s, painting thread)\n",
                 bench::AllocationCounter::CountsMalloc() ? " and malloc" : "");
-    std::printf("%-18s %7s %7s %7s %11s %9s\n", "", "render", "floor", "added", "on painter",
-                "geometry");
+    std::printf("%-18s %7s %7s %9s %9s %7s %11s %9s\n", "", "repaint", "floor", "new value",
+                "floor", "added", "on painter", "geometry");
     bool Clean = true;
     for (const Allocations& A : Allocs) {
-        std::printf("%-18s %7llu %7llu %7lld %11llu %9llu\n", A.What.c_str(),
+        std::printf("%-18s %7llu %7llu %9llu %9llu %7lld %11llu %9llu\n", A.What.c_str(),
                     static_cast<unsigned long long>(A.Render),
                     static_cast<unsigned long long>(A.FloorRender),
+                    static_cast<unsigned long long>(A.NewRender),
+                    static_cast<unsigned long long>(A.NewFloorRender),
                     static_cast<long long>(A.Added()), static_cast<unsigned long long>(A.OnPainter),
                     static_cast<unsigned long long>(A.Geometry));
         Clean = Clean && A.Clean();

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "framework/core/Control.h"
+#include "framework/qt/PaintCache.h"
 #include "framework/qt/QtCanvas.h"
 
 #include <QPainter>
+
+#include <vector>
 
 namespace fw::qt {
 
@@ -15,6 +18,15 @@ namespace fw::qt {
 // A host keeps one of these per control and tells it when the control's look
 // may have changed (Invalidate: from the control's repaint request, a size
 // change, a new host); everything else it may keep between paints.
+//
+// On Qt's raster engine, with a painter that only translates and scales
+// uniformly, the control's finished picture is kept (see TPaintCache): a
+// paint after Invalidate records the control's fills and redraws only what
+// changed, and any paint then draws the picture with one blit. Anything else
+// is painted plainly, each fill straight onto the painter: a control with an
+// OnPaint handler (it may draw what no recording keeps), a rotated or sheared
+// painter, another paint engine (a printer, an SVG generator), another
+// composition mode, or a fill the picture cannot take.
 class TScreenPainter {
 public:
     // Paints AControl with APainter, whose origin is the control's top-left
@@ -25,8 +37,15 @@ public:
     void Invalidate();
 
 private:
+    void PaintPlain(QPainter& APainter, TControl& AControl);
+
     // Outlives each paint's canvas, so that repainting makes no brushes.
     TQtBrushCache FBrushes;
+    TPaintCache FCache;
+    TPaintCache::TPlacement FPlacement;
+    // The fills of the latest recording; kept so that recording reuses them.
+    std::vector<TRecordedFill> FFills;
+    bool FInvalid = true;
 };
 
 } // namespace fw::qt
