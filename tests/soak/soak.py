@@ -60,7 +60,6 @@ class Soak:
         self.args = args
         self.rng = random.Random(args.seed)
         self.indicator = [16, 17]
-        self.pointer = None
         self.events = 0
         self.samples = []
 
@@ -106,12 +105,9 @@ class Soak:
 
     # --- events, as xdotool commands ------------------------------------------
     def at(self, x, y):
-        # mousemove --sync waits for the pointer to move, which stalls for
-        # seconds when it is there already.
-        if (x, y) == self.pointer:
-            return []
-        self.pointer = (x, y)
-        return ["mousemove", "--sync", str(self.origin[0] + x), str(self.origin[1] + y)]
+        # Not mousemove --sync: the X server keeps fake events in order anyway,
+        # and --sync waits for seconds now and then.
+        return ["mousemove", str(self.origin[0] + x), str(self.origin[1] + y)]
 
     def safe_point(self, top=0):
         while True:
