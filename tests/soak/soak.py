@@ -193,14 +193,23 @@ class Soak:
                 raise Failure(f"no error box {self.args.hang_seconds} s after a bad text "
                               f"({self.events} events): the program hangs")
             time.sleep(0.05)
-        self.xdotool("key", "Return")
+        self.dismiss_error_boxes()
+
+    def dismiss_error_boxes(self):
+        """Return to each box until none is left. The focus goes to the box
+        first: without a window manager nothing else gives it the keyboard."""
         deadline = time.monotonic() + self.args.hang_seconds
-        while self.error_boxes():
+        while boxes := self.error_boxes():
             self.alive()
             if time.monotonic() > deadline:
-                raise Failure(f"the error box stays {self.args.hang_seconds} s after Return "
+                raise Failure(f"an error box stays {self.args.hang_seconds} s after Return "
                               f"({self.events} events): the program hangs")
-            time.sleep(0.05)
+            subprocess.run(["xdotool", "windowfocus", boxes[-1], "key", "Return"],
+                           capture_output=True, timeout=60)
+            for _ in range(20):
+                if boxes[-1] not in self.error_boxes():
+                    break
+                time.sleep(0.05)
 
     # --- the run ---------------------------------------------------------------
     def sample(self):
@@ -208,6 +217,7 @@ class Soak:
         self.samples.append((self.events, self.rss_kb()))
 
     def run(self):
+        self.started = time.monotonic()
         self.start()
         self.sample()
         moves = [(self.click, 45), (self.drag_anything, 15), (self.drag_track_bar, 10),
@@ -243,13 +253,12 @@ class Soak:
                 self.sample()
                 next_sample += self.args.sample_every
                 if self.args.verbose:
-                    print(f"{self.events} events: {self.samples[-1][1]} kB", flush=True)
+                    print(f"{self.events} events: {self.samples[-1][1]} kB, "
+                          f"{time.monotonic() - self.started:.0f} s", flush=True)
         self.close()
 
     def close(self):
-        if self.error_boxes():
-            self.xdotool("key", "Return")
-            time.sleep(0.5)
+        self.dismiss_error_boxes()
         self.xdotool(*self.at(CLOSE_BUTTON[0] + 52, CLOSE_BUTTON[1] + 11), "mousedown", "1",
                      "mouseup", "1")
         try:
@@ -303,6 +312,8 @@ def main():
         soak.verdict()
     except Failure as failure:
         print(f"soak: FAILED: {failure}", file=sys.stderr)
+        subprocess.run(["import", "-window", "root", os.path.join(args.work, "failure.png")],
+                       capture_output=True, timeout=60)
         if getattr(soak, "process", None) and soak.process.poll() is None:
             soak.process.kill()
         return 1
