@@ -60,6 +60,13 @@ class Soak:
         self.args = args
         self.rng = random.Random(args.seed)
         self.indicator = [16, 17]
+        # Qt's line edit keeps one undo step per character inserted or removed,
+        # for as long as the edit lives and nothing sets its text by program:
+        # memory that grows with what was typed, not with time. Undoing the
+        # last entry before the next one (2 steps: its removal and its text;
+        # one more is harmless) lets Qt drop it, so the history stays one entry
+        # long and what remains is everything else the program holds.
+        self.undo = [] if args.keep_undo else ["ctrl+z"] * 3
         self.events = 0
         self.samples = []
 
@@ -163,7 +170,7 @@ class Soak:
         """Replaces the edit's text: short ones typed key by key, long ones pasted,
         since the edit lays its whole text out again after every key."""
         select = self.at(*EDIT_CENTRE) + ["mousedown", "1", "mouseup", "1", "key",
-                                          "--clearmodifiers", "ctrl+a"]
+                                          "--clearmodifiers", *self.undo, "ctrl+a"]
         if len(text) <= SHORT_TEXT:
             # type takes the rest of the line, so it ends a batch.
             self.xdotool(*select, "BackSpace", "type", "--delay", "0", "--", text)
@@ -299,6 +306,8 @@ def main():
     parser.add_argument("--hang-seconds", type=int, default=30)
     parser.add_argument("--wrap", default="", help="a command to run the program under, "
                         "e.g. 'heaptrack -o soak-work/heap'")
+    parser.add_argument("--keep-undo", action="store_true",
+                        help="let the edit's undo history grow with every text entered")
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
