@@ -13,6 +13,7 @@ import argparse
 import csv
 import os
 import random
+import signal
 import subprocess
 import sys
 import time
@@ -60,6 +61,8 @@ class Soak:
         self.args = args
         self.rng = random.Random(args.seed)
         self.indicator = [16, 17]
+        self.process = None
+        self.clipboard = None
         # Qt's line edit keeps one undo step per character inserted or removed,
         # for as long as the edit lives and nothing sets its text by program:
         # memory that grows with what was typed, not with time. Undoing the
@@ -175,11 +178,22 @@ class Soak:
             # type takes the rest of the line, so it ends a batch.
             self.xdotool(*select, "BackSpace", "type", "--delay", "0", "--", text)
             return
-        # xclip keeps serving the text in the background until the next text
-        # takes the clipboard over, or the display goes.
-        subprocess.run(["xclip", "-selection", "clipboard"], input=text.encode(),
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        # xclip serves the text until it is stopped; one at a time, each
+        # stopped and reaped here before the next.
+        self.stop_clipboard()
+        self.clipboard = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard"],
+                                          stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL)
+        self.clipboard.stdin.write(text.encode())
+        self.clipboard.stdin.close()
+        time.sleep(0.02)  # for xclip to take the selection
         self.xdotool(*select, "key", "--clearmodifiers", "ctrl+v")
+
+    def stop_clipboard(self):
+        if self.clipboard:
+            self.clipboard.terminate()
+            self.clipboard.wait()
+            self.clipboard = None
 
     def press_change(self):
         self.xdotool(*self.at(CHANGE_BUTTON[0] + 50, CHANGE_BUTTON[1] + 11), "mousedown", "1",
@@ -323,12 +337,17 @@ def main():
         print(f"soak: FAILED: {failure}", file=sys.stderr)
         subprocess.run(["import", "-window", "root", os.path.join(args.work, "failure.png")],
                        capture_output=True, timeout=60)
-        if getattr(soak, "process", None) and soak.process.poll() is None:
-            soak.process.kill()
         return 1
+    finally:
+        # Also on SIGTERM (see below) or an error: nothing of the soak's outlives it.
+        soak.stop_clipboard()
+        if soak.process and soak.process.poll() is None:
+            soak.process.kill()
+            soak.process.wait()
     print("soak: passed")
     return 0
 
 
 if __name__ == "__main__":
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     sys.exit(main())
