@@ -90,8 +90,9 @@ bool SameValue(float A, float B, float Epsilon) noexcept {
 }
 
 std::int64_t Round(double Value) {
-    // 2^63 is the first double beyond int64; everything below it rounds safely.
-    if (!(std::fabs(Value) < 9223372036854775808.0))
+    // int64 is [-2^63, 2^63): -2^63 itself is a double with a result, 2^63 is
+    // the first double beyond. Written so that NaN fails both tests.
+    if (!(Value >= -9223372036854775808.0 && Value < 9223372036854775808.0))
         throw EInvalidOp("Invalid floating point operation: " + std::to_string(Value) +
                          " has no nearest 64-bit integer");
     const double Floor = std::floor(Value);

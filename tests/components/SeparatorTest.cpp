@@ -38,22 +38,39 @@ TEST(Separator, ConstructorDefaultsShowTwoLitSquares) {
         EXPECT_EQ(F.Kind, fw::TBrushKind::Solid);
         EXPECT_EQ(F.Color, 0xFF00FF00u);
         EXPECT_EQ(F.Opacity, 1.0f);
+        // Square dots: no radius, so the corners and their type change nothing,
+        // but they are what the canvas is asked for.
+        EXPECT_EQ(F.XRadius, 0.0f);
+        EXPECT_EQ(F.YRadius, 0.0f);
+        EXPECT_EQ(F.Corners, fw::AllCorners);
+        EXPECT_EQ(F.CornerType, fw::TCornerType::Round);
     }
 }
 
 TEST(Separator, UnlitDotsUseColorOffAtTheControlsOpacity) {
-    TSeparator S(nullptr);
-    S.SetIndOn(false);
-    for (float Opacity : {0.1f, 1.0f}) {
-        S.SetOpacity(Opacity);
-        for (const auto& F : PaintOf(S).Fills) {
-            EXPECT_EQ(F.Color, 0xFF008000u);
-            EXPECT_EQ(F.Opacity, Opacity);
+    struct Case {
+        bool IndOn;
+        float Opacity;
+        fw::TAlphaColor Color;
+        float FillOpacity; // lit dots ignore the control's Opacity
+    };
+    const Case Cases[] = {
+        {false, 0.1f, 0xFF008000u, 0.1f},
+        {false, 1.0f, 0xFF008000u, 1.0f},
+        {false, 0.0f, 0xFF008000u, 0.0f},
+        {true, 0.3f, 0xFF00FF00u, 1.0f},
+    };
+    for (const Case& C : Cases) {
+        TSeparator S(nullptr);
+        S.SetIndOn(C.IndOn);
+        S.SetOpacity(C.Opacity);
+        const RecordingCanvas Canvas = PaintOf(S);
+        ASSERT_EQ(Canvas.Fills.size(), 2u) << C.IndOn << " " << C.Opacity;
+        for (const auto& F : Canvas.Fills) {
+            EXPECT_EQ(F.Color, C.Color) << C.IndOn << " " << C.Opacity;
+            EXPECT_EQ(F.Opacity, C.FillOpacity) << C.IndOn << " " << C.Opacity;
         }
     }
-    S.SetIndOn(true);
-    S.SetOpacity(0.3f);
-    for (const auto& F : PaintOf(S).Fills) EXPECT_EQ(F.Opacity, 1.0f); // lit ignores Opacity
 }
 
 TEST(Separator, CountDotClampsAndPicksTheDots) {

@@ -157,12 +157,16 @@ TEST(Round, HalvesGoToTheEvenNeighbour) {
         {-0.0, 0},
         {4503599627370495.5, 4503599627370496},
         {9.2233720368547748e18, 9223372036854774784},
+        {-9.2233720368547748e18, -9223372036854774784},
+        // -2^63 is a double and the most negative int64, so it has a result.
+        {-9223372036854775808.0, std::numeric_limits<std::int64_t>::min()},
     };
     for (const Case& C : Cases)
         EXPECT_EQ(Round(C.In), C.Out) << C.In;
 }
 
 TEST(Round, RejectsWhatHasNoIntegerResult) {
-    for (double V : {std::nan(""), double(INFINITY), -double(INFINITY), 9.3e18, -1e300})
+    for (double V : {std::nan(""), double(INFINITY), -double(INFINITY), 9223372036854775808.0,
+                     -9223372036854777856.0, 9.3e18, -1e300})
         EXPECT_THROW(Round(V), EInvalidOp) << V;
 }

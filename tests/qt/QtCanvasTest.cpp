@@ -1,11 +1,13 @@
 #include "components/SevenSegment.h"
 #include "framework/qt/QtCanvas.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -130,7 +132,12 @@ TEST(QtCanvas, ALentBrushCacheKeepsEveryColourRightBeyondItsSize) {
 }
 
 TEST(QtCanvas, AnyIndicatorSettingPaintsWithoutFailing) {
+    // Whatever the geometry becomes, a paint returns; and where no fill has a
+    // finite shape (the canvas contract: such a fill draws nothing), the image
+    // is left exactly as it was.
+    const QImage Untouched = Blank(100, 80);
     const float Odd[] = {0, -1, -1e30f, 1e30f, 3e38f, INFINITY, -INFINITY, std::nanf("")};
+    int Blanks = 0;
     for (float V : Odd) {
         for (int Which = 0; Which < 4; ++Which) {
             SevenSegment::TSevSeg S(nullptr);
@@ -142,8 +149,23 @@ TEST(QtCanvas, AnyIndicatorSettingPaintsWithoutFailing) {
             case 2: S.SetDigitSpace(V); break;
             case 3: S.SetSize(V, V); break;
             }
-            Draw(100, 80, [&](TQtCanvas& C) { S.PaintTo(C); });
+            testing_support::RecordingCanvas Recorded;
+            S.PaintTo(Recorded);
+            ASSERT_FALSE(Recorded.Fills.empty()) << Which << " " << V;
+            const bool NoneFinite =
+                std::all_of(Recorded.Fills.begin(), Recorded.Fills.end(), [](const auto& F) {
+                    return std::any_of(F.Points.begin(), F.Points.end(), [](fw::TPointF P) {
+                        return !std::isfinite(P.X) || !std::isfinite(P.Y);
+                    });
+                });
+            const QImage Image = Draw(100, 80, [&](TQtCanvas& C) { S.PaintTo(C); });
+            if (NoneFinite) {
+                ++Blanks;
+                EXPECT_TRUE(Image == Untouched) << "setting " << Which << " to " << V;
+            }
         }
     }
-    SUCCEED(); // reaching here without a crash or a hang is the test
+    // Infinite and NaN cell sizes leave no vertex finite, so the check above
+    // has run.
+    EXPECT_GE(Blanks, 3);
 }

@@ -17,6 +17,11 @@ public:
         fw::TBrushKind Kind{};
         fw::TAlphaColor Color = 0;
         float Opacity = 0;
+        // Rectangles only; a polygon keeps these values, which no rectangle
+        // call of ours passes.
+        float XRadius = -1, YRadius = -1;
+        fw::TCorners Corners = 0;
+        fw::TCornerType CornerType = fw::TCornerType::InnerLine;
     };
     std::vector<Fill> Fills;
 
@@ -24,9 +29,10 @@ public:
         Fills.push_back({{Points.begin(), Points.end()}, {}, TCanvas::Fill.Kind,
                          TCanvas::Fill.Color, AOpacity});
     }
-    void FillRect(const fw::TRectF& ARect, float, float, fw::TCorners, float AOpacity,
-                  fw::TCornerType) override {
-        Fills.push_back({{}, ARect, TCanvas::Fill.Kind, TCanvas::Fill.Color, AOpacity});
+    void FillRect(const fw::TRectF& ARect, float XRadius, float YRadius, fw::TCorners ACorners,
+                  float AOpacity, fw::TCornerType ACornerType) override {
+        Fills.push_back({{}, ARect, TCanvas::Fill.Kind, TCanvas::Fill.Color, AOpacity, XRadius,
+                         YRadius, ACorners, ACornerType});
     }
 };
 
