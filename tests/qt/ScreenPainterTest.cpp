@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -107,6 +108,11 @@ struct IndicatorCase {
     bool HideZeros = false;
 };
 
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const IndicatorCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
+
 void SetUpIndicator(TSevSeg& S, const IndicatorCase& C) {
     S.SetDigitCount(C.Digits);
     S.SetSize(C.Width, C.Height);
@@ -170,7 +176,9 @@ TEST_P(ScreenPainterIndicator, LooksLikeEachPolygonFilledStraightOntoTheTarget) 
     EXPECT_LOOKS_LIKE(PaintOn(Canvas(C), C.Dpr, C.Shift, Plain(S), false),
                       PaintOn(Canvas(C), C.Dpr, C.Shift, Screen(P, S), false));
     // Every other value in turn, each from the picture the last one left.
-    for (const std::int32_t V : {C.Value / 10, -C.Value, 0, C.Value}) {
+    // The most negative value has no opposite: it turns to the largest.
+    const std::int32_t Opposite = C.Value == INT_MIN ? INT_MAX : -C.Value;
+    for (const std::int32_t V : {C.Value / 10, Opposite, 0, C.Value}) {
         S.SetValue(V);
         P.Invalidate();
         EXPECT_LOOKS_LIKE(PaintOn(Canvas(C), C.Dpr, C.Shift, Plain(S)),
