@@ -158,7 +158,8 @@ class Soak:
         return self.drag(start, end, self.rng.randint(1, 10))
 
     def text(self, length):
-        scripts = self.rng.sample(sorted(SCRIPTS), self.rng.randint(1, 3))
+        chosen = self.args.scripts.split(",") if self.args.scripts else sorted(SCRIPTS)
+        scripts = self.rng.sample(chosen, self.rng.randint(1, min(3, len(chosen))))
         chars = []
         for _ in range(length):
             low, high = SCRIPTS[self.rng.choice(scripts)]
@@ -320,10 +321,16 @@ def main():
     parser.add_argument("--hang-seconds", type=int, default=30)
     parser.add_argument("--wrap", default="", help="a command to run the program under, "
                         "e.g. 'heaptrack -o soak-work/heap'")
+    parser.add_argument("--scripts", default="",
+                        help="comma-separated scripts to type in (default all): " +
+                        ", ".join(sorted(SCRIPTS)))
     parser.add_argument("--keep-undo", action="store_true",
                         help="let the edit's undo history grow with every text entered")
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args()
+    unknown = [name for name in args.scripts.split(",") if args.scripts and name not in SCRIPTS]
+    if unknown:
+        parser.error("unknown script: " + ", ".join(unknown))
     os.makedirs(args.work, exist_ok=True)
     soak = Soak(args)
     try:
