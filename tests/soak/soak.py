@@ -316,7 +316,12 @@ def main():
     parser.add_argument("--work", default="soak-work", help="folder for the log and samples")
     parser.add_argument("--sample-every", type=int, default=500)
     parser.add_argument("--warm-up", type=float, default=0.2, help="fraction of the events")
-    parser.add_argument("--tolerance-kb", type=int, default=2048)
+    # The heap's high-water mark keeps creeping up after the warm-up: it is set
+    # by the largest text an error box has laid out so far (a running maximum
+    # over random texts, which rises ever more slowly), and freed pages stay
+    # with the process. At 100,000 events that came to 2 MB with no
+    # allocation left behind; a leak of some 70 bytes an event still shows.
+    parser.add_argument("--tolerance-kb", type=int, default=4096)
     parser.add_argument("--max-text", type=int, default=4000)
     parser.add_argument("--hang-seconds", type=int, default=30)
     parser.add_argument("--wrap", default="", help="a command to run the program under, "
