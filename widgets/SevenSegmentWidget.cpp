@@ -3,6 +3,7 @@
 #include "WidgetSupport.h"
 
 #include "components/SevenSegment.h"
+#include "framework/core/RunTime.h"
 
 #include <QResizeEvent>
 
@@ -21,6 +22,31 @@ namespace {
 // A cell is legible at half as wide as high; see the header.
 constexpr int PreferredHeight = 80;
 constexpr int MinimumHeight = 24;
+constexpr std::int32_t MaxReadZeros = 4096;
+
+// What the cells show, kept small whatever the cell count: the padding in
+// front of the number (blank or zeros) and the number's characters that fit.
+// Comparing two of these allocates nothing, so a new value costs no heap.
+struct Shown {
+    std::int32_t Pad = 0;
+    char PadChar = '0';
+    fw::TIntText Chars;
+
+    static Shown Of(const TSevSeg& c) {
+        Shown s;
+        if (c.DigitCount() < 1) return s;
+        s.Chars = fw::IntToText(c.Value());
+        s.Chars.Length =
+            static_cast<std::uint8_t>(std::min<std::int32_t>(s.Chars.Length, c.DigitCount()));
+        s.Pad = c.DigitCount() - s.Chars.Length;
+        s.PadChar = c.HideNonsign() ? '*' : '0';
+        return s;
+    }
+    friend bool operator==(const Shown& a, const Shown& b) {
+        return a.Pad == b.Pad && (a.Pad == 0 || a.PadChar == b.PadChar) &&
+               a.Chars.View() == b.Chars.View();
+    }
+};
 
 // What the widget last told the world, to tell real changes from requests
 // that the control took as no change.
@@ -34,11 +60,11 @@ struct Seen {
     fw::TAlphaColor ColorOn = 0;
     fw::TAlphaColor ColorOff = 0;
     float Opacity = 0;
-    std::string Cells;
+    Shown Cells;
 
     static Seen Of(const TSevSeg& c) {
         return {c.Value(),       c.DigitCount(), c.CellSize(), c.CellSpace(), c.DigitSpace(),
-                c.HideNonsign(), c.ColorOn(),    c.ColorOff(), c.Opacity(),   c.CellText()};
+                c.HideNonsign(), c.ColorOn(),    c.ColorOff(), c.Opacity(),   Shown::Of(c)};
     }
 };
 
@@ -83,7 +109,7 @@ void SevenSegmentWidget::ControlChanged() {
     update();
     // The record is up to date before any slot runs, so a slot that changes
     // another property is heard as a change of its own.
-    if (Now.Cells != Was.Cells) detail::NotifyNameChanged(*this);
+    if (!(Now.Cells == Was.Cells)) detail::NotifyNameChanged(*this);
     if (Now.Value != Was.Value) Q_EMIT valueChanged(Now.Value);
     if (Now.DigitCount != Was.DigitCount) Q_EMIT digitCountChanged(Now.DigitCount);
     if (Now.CellSize != Was.CellSize) Q_EMIT segmentThicknessChanged(Now.CellSize);
@@ -127,8 +153,14 @@ bool SevenSegmentWidget::keepAspectRatio() const {
 }
 
 QString SevenSegmentWidget::shownText() const {
-    QString text = QString::fromStdString(d->Control.CellText());
-    text.remove(QLatin1Char('*'));
+    const Shown shown = Shown::Of(d->Control);
+    const std::string_view chars = shown.Chars.View();
+    QString text;
+    // Zeros in front are read out; more of them than MaxReadZeros are not
+    // spelled one by one (a row of millions of cells shows nothing legible).
+    if (shown.PadChar == '0' && shown.Pad > 0)
+        text.fill(QLatin1Char('0'), std::min(shown.Pad, MaxReadZeros));
+    text += QLatin1String(chars.data(), static_cast<qsizetype>(chars.size()));
     return text;
 }
 

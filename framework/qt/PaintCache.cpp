@@ -81,9 +81,14 @@ bool TRecordedFill::SameShape(const TRecordedFill& Other) const {
            std::equal(Points.begin(), Points.begin() + Count, Other.Points.begin());
 }
 
-bool TFillRecorder::Accepts(float AOpacity) const {
-    // The same fills TQtCanvas leaves out.
-    return Fill.Kind == TBrushKind::Solid && AOpacity > 0;
+// A paint of more fills than this is left to the plain path, so that a row of
+// millions of cells does not first fill the memory with its recording.
+constexpr std::size_t MaxRecordedFills = std::size_t(1) << 16;
+
+bool TFillRecorder::Accepts(float AOpacity) {
+    if (FInto.size() >= MaxRecordedFills) FSupported = false;
+    // The same fills TQtCanvas leaves out, and none once the paint is given up.
+    return FSupported && Fill.Kind == TBrushKind::Solid && AOpacity > 0;
 }
 
 void TFillRecorder::FillPolygon(TPolygonView Points, float AOpacity) {

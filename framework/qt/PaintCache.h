@@ -27,7 +27,8 @@ struct TRecordedFill {
 
 // Takes a paint's fills without drawing them. Fills that draw nothing on a
 // TQtCanvas are dropped here too; a fill the cache cannot take (a rounded
-// rectangle, a polygon of many corners) marks the whole paint unsupported.
+// rectangle, a polygon of many corners) or more fills than a picture is worth
+// keeping for mark the whole paint unsupported.
 class TFillRecorder final : public TCanvas {
 public:
     explicit TFillRecorder(std::vector<TRecordedFill>& AInto) : FInto(AInto) { FInto.clear(); }
@@ -39,7 +40,7 @@ public:
                   float AOpacity, TCornerType ACornerType = TCornerType::Round) override;
 
 private:
-    bool Accepts(float AOpacity) const;
+    bool Accepts(float AOpacity);
 
     std::vector<TRecordedFill>& FInto;
     bool FSupported = true;

@@ -300,6 +300,13 @@ TEST(ScreenPainter, PaintsPlainlyWhatItCannotKeep) {
     S.SetSize(100.5f, 80);
     P.Invalidate();
 
+    // More cells than a recording is worth: 70,000 fills, most off the image.
+    S.SetDigitCount(10000);
+    P.Invalidate();
+    EXPECT_EQ(PaintOn(Size, 1, {}, Plain(S)), PaintOn(Size, 1, {}, Screen(P, S)));
+    S.SetDigitCount(2);
+    P.Invalidate();
+
     // A rotated painter.
     auto Rotated = [](const PaintFn& Paint) {
         return [Paint](QPainter& Painter) {

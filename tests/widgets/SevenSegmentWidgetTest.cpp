@@ -302,8 +302,9 @@ TEST(SevenSegmentWidgetAccessibility, ReadsAsTheDigitsShow) {
         const char* Name;
     };
     const Case cases[] = {
-        {7, 3, false, "007"},  {7, 3, true, "7"},     {-5, 2, false, "-5"}, {-5, 3, true, "-5"},
-        {-5, 3, false, "0-5"}, {123, 2, false, "12"}, {0, 2, true, "0"},
+        {7, 3, false, "007"}, {7, 3, true, "7"},     {-5, 2, false, "-5"},
+        {-5, 3, true, "-5"},  {-5, 3, false, "0-5"}, {123, 2, false, "12"},
+        {0, 2, true, "0"},    {-5, -1, false, ""},   {-5, 1, false, "-"},
     };
     SevenSegmentWidget w;
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&w);
@@ -316,6 +317,18 @@ TEST(SevenSegmentWidgetAccessibility, ReadsAsTheDigitsShow) {
         EXPECT_EQ(face->text(QAccessible::Name).toStdString(), c.Name)
             << c.Value << " on " << c.Digits << (c.Hide ? " hidden" : "");
     }
+}
+
+// A row of cells no one could count is still read, and changed, at once.
+TEST(SevenSegmentWidgetAccessibility, HugeCellCountsAreReadWithoutSpellingEveryZero) {
+    SevenSegmentWidget w;
+    w.setDigitCount(2'000'000'000);
+    w.setValue(-12);
+    const QString name = w.shownText();
+    EXPECT_EQ(name.size(), 4096 + 3);
+    EXPECT_TRUE(name.endsWith("0-12"));
+    w.setHideLeadingZeros(true);
+    EXPECT_EQ(w.shownText(), "-12");
 }
 
 TEST(SevenSegmentWidgetAccessibility, EveryShownChangeIsAnnounced) {
@@ -337,6 +350,10 @@ TEST(SevenSegmentWidgetAccessibility, EveryShownChangeIsAnnounced) {
     EXPECT_EQ(names(), 2);
     w.setValue(5);
     EXPECT_EQ(names(), 2);
+    w.setValue(57); // two cells: "57"
+    EXPECT_EQ(names(), 3);
+    w.setValue(573); // still "57"
+    EXPECT_EQ(names(), 3);
     SevenSegment::detail::SetAccessibleUpdate(previous);
     Heard = nullptr;
 }

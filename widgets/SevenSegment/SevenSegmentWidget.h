@@ -70,7 +70,8 @@ public:
     bool keepAspectRatio() const;
 
     // The text the digits show, blank cells left out: "007", or "7" with
-    // hideLeadingZeros; what assistive technology reads.
+    // hideLeadingZeros; what assistive technology reads. Of more than 4096
+    // leading zeros only 4096 are spelled out.
     QString shownText() const;
 
     // The control underneath, for the exact control interface. Its position
