@@ -112,27 +112,25 @@ void TSevSeg::CalcDraw() {
     FWidthInd = ToSingle((Extended(Width()) - (Extended(FDigitCount) - 1) * FDigitSpace) /
                          Extended(FDigitCount));
 
-    // The padded text is never built: a cell left of the value's own
-    // characters reads the padding character, so a paint touches no heap.
-    const fw::TIntText ValText = fw::IntToText(FValue);
-    const std::int32_t Len = ValText.Length;
-    const std::int32_t AddT = FDigitCount > Len ? FDigitCount - Len : 0;
-    const char Padding = FHideNonsign ? '*' : '0';
-
+    // The padded text is never built, so a paint touches no heap.
+    const TCellText Cells = CellText();
     for (std::int32_t i = 0; i < FDigitCount; ++i) {
         const float OfsetI = ToSingle((Extended(FWidthInd) + FDigitSpace) * i);
-        const char Val1 = i < AddT ? Padding : ValText.Chars[i - AddT];
+        const char Val1 = Cells.At(i);
         CalcSeg(OfsetI, Encode(Val1));
     }
 }
 
-std::string TSevSeg::CellText() const {
-    if (FDigitCount < 1) return {};
-    const fw::TIntText ValText = fw::IntToText(FValue);
-    const std::int32_t Len = ValText.Length;
-    if (Len >= FDigitCount) return std::string(ValText.View().substr(0, std::size_t(FDigitCount)));
-    return std::string(std::size_t(FDigitCount - Len), FHideNonsign ? '*' : '0') +
-           std::string(ValText.View());
+TSevSeg::TCellText TSevSeg::CellText() const {
+    TCellText Cells;
+    if (FDigitCount < 1) return Cells;
+    Cells.Chars = fw::IntToText(FValue);
+    // A text longer than the cells loses its right end.
+    if (Cells.Chars.Length > FDigitCount)
+        Cells.Chars.Length = static_cast<std::uint8_t>(FDigitCount);
+    Cells.Pad = FDigitCount - Cells.Chars.Length;
+    Cells.PadChar = FHideNonsign ? '*' : '0';
+    return Cells;
 }
 
 void TSevSeg::CalcSeg(float X0, std::string_view Cod) {

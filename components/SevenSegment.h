@@ -2,10 +2,10 @@
 
 #include "framework/core/Control.h"
 #include "framework/core/Resources.h"
+#include "framework/core/RunTime.h"
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace SevenSegment {
@@ -41,10 +41,25 @@ public:
     // Stored with a form and never raised: no operation of the control calls it.
     fw::TNotifyEvent OnChange;
 
-    // What the cells show, left to right, one character a cell: a digit, "-",
-    // or "*" for a blank cell. Empty when DigitCount is below 1. Readers of the
-    // display (assistive technology) get it; painting never builds it.
-    std::string CellText() const;
+    // What the cells show, left to right: Pad cells of PadChar ("0", or "*"
+    // for blank) in front of the value's text, of which only the characters
+    // that fit are kept. Holds no heap, so a paint and a reader of the display
+    // (assistive technology) use it alike. No cells when DigitCount is below 1.
+    struct TCellText {
+        std::int32_t Pad = 0;
+        char PadChar = '0';
+        fw::TIntText Chars;
+
+        std::int64_t Count() const { return std::int64_t(Pad) + Chars.Length; }
+        // The character of cell I, 0 <= I < Count().
+        char At(std::int64_t I) const { return I < Pad ? PadChar : Chars.Chars[I - Pad]; }
+        // The same cells: a padding of none reads alike whatever its character.
+        friend bool operator==(const TCellText& A, const TCellText& B) {
+            return A.Pad == B.Pad && (A.Pad == 0 || A.PadChar == B.PadChar) &&
+                   A.Chars.View() == B.Chars.View();
+        }
+    };
+    TCellText CellText() const;
 
     // Width of one digit cell as the last paint worked it out; 0 before any paint.
     float WidthInd() const { return FWidthInd; }

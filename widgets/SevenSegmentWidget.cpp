@@ -3,7 +3,6 @@
 #include "WidgetSupport.h"
 
 #include "components/SevenSegment.h"
-#include "framework/core/RunTime.h"
 
 #include <QResizeEvent>
 
@@ -24,30 +23,6 @@ constexpr int PreferredHeight = 80;
 constexpr int MinimumHeight = 24;
 constexpr std::int32_t MaxReadZeros = 4096;
 
-// What the cells show, kept small whatever the cell count: the padding in
-// front of the number (blank or zeros) and the number's characters that fit.
-// Comparing two of these allocates nothing, so a new value costs no heap.
-struct Shown {
-    std::int32_t Pad = 0;
-    char PadChar = '0';
-    fw::TIntText Chars;
-
-    static Shown Of(const TSevSeg& c) {
-        Shown s;
-        if (c.DigitCount() < 1) return s;
-        s.Chars = fw::IntToText(c.Value());
-        s.Chars.Length =
-            static_cast<std::uint8_t>(std::min<std::int32_t>(s.Chars.Length, c.DigitCount()));
-        s.Pad = c.DigitCount() - s.Chars.Length;
-        s.PadChar = c.HideNonsign() ? '*' : '0';
-        return s;
-    }
-    friend bool operator==(const Shown& a, const Shown& b) {
-        return a.Pad == b.Pad && (a.Pad == 0 || a.PadChar == b.PadChar) &&
-               a.Chars.View() == b.Chars.View();
-    }
-};
-
 // What the widget last told the world, to tell real changes from requests
 // that the control took as no change.
 struct Seen {
@@ -60,11 +35,12 @@ struct Seen {
     fw::TAlphaColor ColorOn = 0;
     fw::TAlphaColor ColorOff = 0;
     float Opacity = 0;
-    Shown Cells;
+    // Compared without building a text, so a new value costs no heap.
+    TSevSeg::TCellText Cells;
 
     static Seen Of(const TSevSeg& c) {
         return {c.Value(),       c.DigitCount(), c.CellSize(), c.CellSpace(), c.DigitSpace(),
-                c.HideNonsign(), c.ColorOn(),    c.ColorOff(), c.Opacity(),   Shown::Of(c)};
+                c.HideNonsign(), c.ColorOn(),    c.ColorOff(), c.Opacity(),   c.CellText()};
     }
 };
 
@@ -95,8 +71,7 @@ struct SevenSegmentWidget::Private {
 SevenSegmentWidget::SevenSegmentWidget(QWidget* parent)
     : QWidget(parent), d(std::make_unique<Private>(*this)) {
     detail::InstallAccessibility();
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setSizePolicy(policy);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     d->Host.Resize(size());
 }
 
@@ -153,7 +128,7 @@ bool SevenSegmentWidget::keepAspectRatio() const {
 }
 
 QString SevenSegmentWidget::shownText() const {
-    const Shown shown = Shown::Of(d->Control);
+    const TSevSeg::TCellText shown = d->Control.CellText();
     const std::string_view chars = shown.Chars.View();
     QString text;
     // Zeros in front are read out; more of them than MaxReadZeros are not

@@ -30,8 +30,7 @@ void ControlHost::RepaintRequested() {
 }
 
 void ControlHost::BoundsChanged() {
-    FPainter.Invalidate();
-    if (!FResizing) FChanged();
+    RepaintRequested();
 }
 
 void ControlHost::Resize(QSize size) {
@@ -67,35 +66,36 @@ QColor ToQColor(fw::TAlphaColor color) {
 
 namespace {
 
-class SevenSegmentAccessible final : public QAccessibleWidget {
+// Static text whose name is what the widget shows; a name the application
+// gave the widget wins, as on any widget.
+class ShownTextAccessible : public QAccessibleWidget {
 public:
-    explicit SevenSegmentAccessible(SevenSegmentWidget* widget)
+    explicit ShownTextAccessible(QWidget* widget)
         : QAccessibleWidget(widget, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) {
-            // An accessible name set by the application wins, as on any widget.
-            const QString given = widget()->accessibleName();
-            return given.isEmpty() ? static_cast<SevenSegmentWidget*>(widget())->shownText()
-                                   : given;
-        }
-        return QAccessibleWidget::text(t);
+        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+        const QString given = widget()->accessibleName();
+        return given.isEmpty() ? Shown() : given;
+    }
+
+protected:
+    virtual QString Shown() const = 0;
+};
+
+class SevenSegmentAccessible final : public ShownTextAccessible {
+public:
+    using ShownTextAccessible::ShownTextAccessible;
+
+private:
+    QString Shown() const override {
+        return static_cast<SevenSegmentWidget*>(widget())->shownText();
     }
 };
 
-class SeparatorAccessible final : public QAccessibleWidget {
+class SeparatorAccessible final : public ShownTextAccessible {
 public:
-    explicit SeparatorAccessible(SeparatorWidget* widget)
-        : QAccessibleWidget(widget, QAccessible::StaticText) {}
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) {
-            const QString given = widget()->accessibleName();
-            if (!given.isEmpty()) return given;
-            return separator()->dotCount() == 2 ? QStringLiteral(":") : QStringLiteral(".");
-        }
-        return QAccessibleWidget::text(t);
-    }
+    using ShownTextAccessible::ShownTextAccessible;
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
@@ -106,14 +106,16 @@ public:
 
 private:
     SeparatorWidget* separator() const { return static_cast<SeparatorWidget*>(widget()); }
+    QString Shown() const override {
+        return separator()->dotCount() == 2 ? QStringLiteral(":") : QStringLiteral(".");
+    }
 };
 
-QAccessibleInterface* Factory(const QString& className, QObject* object) {
-    if (className == QLatin1String(SevenSegmentWidget::staticMetaObject.className()))
-        if (auto* w = qobject_cast<SevenSegmentWidget*>(object))
-            return new SevenSegmentAccessible(w);
-    if (className == QLatin1String(SeparatorWidget::staticMetaObject.className()))
-        if (auto* w = qobject_cast<SeparatorWidget*>(object)) return new SeparatorAccessible(w);
+// Qt asks once per class up the hierarchy, the object's own first; a class
+// derived from ours is read as ours.
+QAccessibleInterface* Factory(const QString&, QObject* object) {
+    if (auto* w = qobject_cast<SevenSegmentWidget*>(object)) return new SevenSegmentAccessible(w);
+    if (auto* w = qobject_cast<SeparatorWidget*>(object)) return new SeparatorAccessible(w);
     return nullptr;
 }
 

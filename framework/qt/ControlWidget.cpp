@@ -108,16 +108,14 @@ void TControlWidget::mousePressEvent(QMouseEvent* Event) {
     const QPointF P = LocalPoint(Event);
     // The widget reaches a pixel past a fractional control's edge; a press in
     // that band is not on the control.
-    FPressedInside = InsideControl(P);
-    FPressOutside = !FPressedInside;
-    if (FPressOutside) return;
+    FPress = InsideControl(P) ? TPress::Inside : TPress::Outside;
+    if (FPress == TPress::Outside) return;
     const auto Shift = ToShiftState(Event->modifiers(), Event->buttons());
     Dispatch([&] { FControl->MouseDown(ToMouseButton(Event->button()), Shift, P.x(), P.y()); });
 }
 
 void TControlWidget::mouseMoveEvent(QMouseEvent* Event) {
-    if (!FControl) return;
-    if (FPressOutside) return;
+    if (!FControl || FPress == TPress::Outside) return;
     const QPointF P = LocalPoint(Event);
     // Qt keeps sending moves to the pressed widget; without AutoCapture a
     // control hears only the moves over its own area.
@@ -128,14 +126,14 @@ void TControlWidget::mouseMoveEvent(QMouseEvent* Event) {
 
 void TControlWidget::mouseReleaseEvent(QMouseEvent* Event) {
     if (!FControl) return;
-    if (FPressOutside) {
-        FPressOutside = Event->buttons() != Qt::NoButton;
+    if (FPress == TPress::Outside) {
+        if (Event->buttons() == Qt::NoButton) FPress = TPress::None;
         return;
     }
     const QPointF P = LocalPoint(Event);
     const auto Shift = ToShiftState(Event->modifiers(), Event->buttons());
-    const bool Clicked = FPressedInside && InsideControl(P);
-    FPressedInside = false;
+    const bool Clicked = FPress == TPress::Inside && InsideControl(P);
+    FPress = TPress::None;
     Dispatch([&] { FControl->MouseUp(ToMouseButton(Event->button()), Shift, P.x(), P.y()); });
     // A handler above may have freed the control.
     if (Clicked && FControl) Dispatch([&] { FControl->Click(); });
@@ -144,8 +142,7 @@ void TControlWidget::mouseReleaseEvent(QMouseEvent* Event) {
 void TControlWidget::mouseDoubleClickEvent(QMouseEvent* Event) {
     if (!FControl) return;
     if (!InsideControl(LocalPoint(Event))) {
-        FPressedInside = false;
-        FPressOutside = true;
+        FPress = TPress::Outside;
         return;
     }
     Dispatch([&] { FControl->DblClick(); });

@@ -43,10 +43,10 @@ private:
     bool InsideControl(QPointF Local) const;
 
     TControl* FControl;
-    bool FPressedInside = false;
-    // A press in the band outside the control: its moves and release are not
-    // the control's either.
-    bool FPressOutside = false;
+    // The press under way. One in the band outside the control reaches the
+    // control not at all: neither its moves nor its release.
+    enum class TPress : std::uint8_t { None, Inside, Outside };
+    TPress FPress = TPress::None;
     TScreenPainter FPainter;
 };
 

@@ -79,6 +79,9 @@ public:
     // Draws the picture with its origin at device pixel (DeviceX, DeviceY).
     void Draw(QPainter& APainter, double DeviceX, double DeviceY) const;
 
+    // Whether a picture is kept for that placement.
+    bool Holds(const TPlacement& APlacement) const { return FValid && APlacement == FPlacement; }
+
     // Forgets the picture; the next Update starts afresh.
     void Clear() { FValid = false; }
 

@@ -34,7 +34,7 @@ void TScreenPainter::Paint(QPainter& APainter, TControl& AControl) {
         PaintPlain(APainter, AControl);
         return;
     }
-    if (FInvalid || !(Placement == FPlacement)) {
+    if (FInvalid || !FCache.Holds(Placement)) {
         TFillRecorder Recorder(FFills);
         bool Completed = false;
         Dispatch([&] {
@@ -45,7 +45,6 @@ void TScreenPainter::Paint(QPainter& APainter, TControl& AControl) {
             PaintPlain(APainter, AControl);
             return;
         }
-        FPlacement = Placement;
         // A paint cut short by an error is shown as far as it went, and tried
         // again next time, as a plain paint would be.
         FInvalid = !Completed;

@@ -42,7 +42,6 @@ private:
     // Outlives each paint's canvas, so that repainting makes no brushes.
     TQtBrushCache FBrushes;
     TPaintCache FCache;
-    TPaintCache::TPlacement FPlacement;
     // The fills of the latest recording; kept so that recording reuses them.
     std::vector<TRecordedFill> FFills;
     bool FInvalid = true;

@@ -276,10 +276,11 @@ TEST(SevSegText, CellsShowTheValueAsTheCodesSay) {
         S.SetHideNonsign(C.Hide);
         EXPECT_EQ(CodesOf(S), C.Codes) << C.Value << " on " << C.Cells << (C.Hide ? " hidden" : "");
         // What the cells are said to show is what they are painted with.
+        const TSevSeg::TCellText Cells = S.CellText();
         std::vector<std::string> Said;
-        for (const char Cell : S.CellText())
-            Said.emplace_back(TSevSeg::Encode(Cell));
-        EXPECT_EQ(Said, C.Codes) << S.CellText();
+        for (std::int64_t I = 0; I < Cells.Count(); ++I)
+            Said.emplace_back(TSevSeg::Encode(Cells.At(I)));
+        EXPECT_EQ(Said, C.Codes);
     }
 }
 
