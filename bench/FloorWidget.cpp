@@ -1,6 +1,6 @@
 #include "FloorWidget.h"
 
-#include "framework/core/Canvas.h"
+#include "SevenSegment/framework/core/Canvas.h"
 
 #include <QPainter>
 

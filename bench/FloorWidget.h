@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/core/Control.h"
+#include "SevenSegment/framework/core/Control.h"
 
 #include <QBrush>
 #include <QPointF>

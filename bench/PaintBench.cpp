@@ -13,10 +13,10 @@
 #include "AllocationCounter.h"
 #include "FloorWidget.h"
 
-#include "components/SevenSegment.h"
-#include "framework/core/RunTime.h"
-#include "framework/qt/ControlWidget.h"
-#include "framework/qt/ScreenPainter.h"
+#include "SevenSegment/components/SevenSegment.h"
+#include "SevenSegment/framework/core/RunTime.h"
+#include "SevenSegment/framework/qt/ControlWidget.h"
+#include "SevenSegment/paint/ScreenPainter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,15 @@
 # Turns files into a C++ source holding them as named resources.
 #
-#   fw_embed_resources(<target> FUNCTION <qualified::name> NAMES <n>... FILES <f>...)
+#   fw_embed_resources(<target> FUNCTION <qualified::name> [HEADER <header>]
+#                      NAMES <n>... FILES <f>...)
 #
 # adds to <target> a generated source defining
 #   std::span<const fw::TResource> <qualified::name>();
 # whose table maps each name to the bytes of the file at the same position.
+# HEADER is the header that declares the function, included first so that the
+# definition gets the declaration's export attribute.
 function(fw_embed_resources target)
-  cmake_parse_arguments(ARG "" "FUNCTION" "NAMES;FILES" ${ARGN})
+  cmake_parse_arguments(ARG "" "FUNCTION;HEADER" "NAMES;FILES" ${ARGN})
   string(MAKE_C_IDENTIFIER "${ARG_FUNCTION}" stem)
   set(out "${CMAKE_CURRENT_BINARY_DIR}/${stem}_resources.cpp")
   set(abs_files "")
@@ -19,7 +22,7 @@ function(fw_embed_resources target)
   add_custom_command(
     OUTPUT "${out}"
     COMMAND ${CMAKE_COMMAND} "-DOUT=${out}" "-DFUNCTION=${ARG_FUNCTION}"
-            "-DNAMES=${names_arg}" "-DFILES=${files_arg}"
+            "-DHEADER=${ARG_HEADER}" "-DNAMES=${names_arg}" "-DFILES=${files_arg}"
             -P "${FW_EMBED_SCRIPT}"
     DEPENDS ${abs_files} "${FW_EMBED_SCRIPT}"
     COMMENT "Embedding resources for ${ARG_FUNCTION}"

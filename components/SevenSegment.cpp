@@ -1,6 +1,6 @@
-#include "components/SevenSegment.h"
+#include "SevenSegment/components/SevenSegment.h"
 
-#include "framework/core/RunTime.h"
+#include "SevenSegment/framework/core/RunTime.h"
 
 #include <array>
 

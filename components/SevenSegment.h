@@ -1,8 +1,10 @@
 #pragma once
 
-#include "framework/core/Control.h"
-#include "framework/core/Resources.h"
-#include "framework/core/RunTime.h"
+#include "SevenSegment/ComponentsExport.h"
+
+#include "SevenSegment/framework/core/Control.h"
+#include "SevenSegment/framework/core/Resources.h"
+#include "SevenSegment/framework/core/RunTime.h"
 
 #include <cstdint>
 #include <span>
@@ -12,10 +14,10 @@ namespace SevenSegment {
 
 using fw::TAlphaColor;
 
-// A row of seven-segment digit cells showing a signed integer. Every segment
-// is drawn on every paint: lit ones in ColorOn at full opacity, unlit ones in
-// ColorOff at the control's own Opacity, so the unlit image stays faintly visible.
-class TSevSeg : public fw::TControl {
+/// A row of seven-segment digit cells showing a signed integer. Every segment
+/// is drawn on every paint: lit ones in ColorOn at full opacity, unlit ones in
+/// ColorOff at the control's own Opacity, so the unlit image stays faintly visible.
+class SEVSEG_COMPONENTS_EXPORT TSevSeg : public fw::TControl {
 public:
     explicit TSevSeg(fw::TComponent* AOwner);
     ~TSevSeg() override;
@@ -38,22 +40,22 @@ public:
     void SetHideNonsign(bool Value);
     void SetValue(std::int32_t Value);
 
-    // Stored with a form and never raised: no operation of the control calls it.
+    /// Stored with a form and never raised: no operation of the control calls it.
     fw::TNotifyEvent OnChange;
 
-    // What the cells show, left to right: Pad cells of PadChar ("0", or "*"
-    // for blank) in front of the value's text, of which only the characters
-    // that fit are kept. Holds no heap, so a paint and a reader of the display
-    // (assistive technology) use it alike. No cells when DigitCount is below 1.
+    /// What the cells show, left to right: Pad cells of PadChar ("0", or "*"
+    /// for blank) in front of the value's text, of which only the characters
+    /// that fit are kept. Holds no heap, so a paint and a reader of the display
+    /// (assistive technology) use it alike. No cells when DigitCount is below 1.
     struct TCellText {
         std::int32_t Pad = 0;
         char PadChar = '0';
         fw::TIntText Chars;
 
         std::int64_t Count() const { return std::int64_t(Pad) + Chars.Length; }
-        // The character of cell I, 0 <= I < Count().
+        /// The character of cell I, 0 <= I < Count().
         char At(std::int64_t I) const { return I < Pad ? PadChar : Chars.Chars[I - Pad]; }
-        // The same cells: a padding of none reads alike whatever its character.
+        /// The same cells: a padding of none reads alike whatever its character.
         friend bool operator==(const TCellText& A, const TCellText& B) {
             return A.Pad == B.Pad && (A.Pad == 0 || A.PadChar == B.PadChar) &&
                    A.Chars.View() == B.Chars.View();
@@ -61,12 +63,12 @@ public:
     };
     TCellText CellText() const;
 
-    // Width of one digit cell as the last paint worked it out; 0 before any paint.
+    /// Width of one digit cell as the last paint worked it out; 0 before any paint.
     float WidthInd() const { return FWidthInd; }
 
-    // The seven-character segment code of one cell character ("0"…"9", "-",
-    // "*" for blank), segments a to g, '1' lit. Raises EConvertError for a
-    // character that is none of these and no decimal digit.
+    /// The seven-character segment code of one cell character ("0"…"9", "-",
+    /// "*" for blank), segments a to g, '1' lit. Raises EConvertError for a
+    /// character that is none of these and no decimal digit.
     static std::string_view Encode(char ValF);
 
 protected:
@@ -90,8 +92,8 @@ private:
     float FWidthInd = 0;
 };
 
-// One or two square dots, the colon between groups of digits, lit or unlit.
-class TSeparator : public fw::TControl {
+/// One or two square dots, the colon between groups of digits, lit or unlit.
+class SEVSEG_COMPONENTS_EXPORT TSeparator : public fw::TControl {
 public:
     explicit TSeparator(fw::TComponent* AOwner);
     ~TSeparator() override;
@@ -103,8 +105,8 @@ public:
 
     void SetColorOff(TAlphaColor Value);
     void SetColorOn(TAlphaColor Value);
-    // 0 becomes 1 and anything above 2 becomes 2; 2 draws both dots, any other
-    // value the lower one alone.
+    /// 0 becomes 1 and anything above 2 becomes 2; 2 draws both dots, any other
+    /// value the lower one alone.
     void SetCountDot(std::int32_t Value);
     void SetIndOn(bool Value);
 
@@ -121,14 +123,14 @@ private:
     bool FIndOn = false;
 };
 
-// The unit's palette icons, 24 x 24 16-colour bitmaps named "TSEVSEG" and
-// "TSEPARATOR". Nothing loads them while a program runs.
-std::span<const fw::TResource> Resources();
+/// The unit's palette icons, 24 x 24 16-colour bitmaps named "TSEVSEG" and
+/// "TSEPARATOR". Nothing loads them while a program runs.
+SEVSEG_COMPONENTS_EXPORT std::span<const fw::TResource> Resources();
 
-// Makes the unit known to the framework: its resources, and the classes
-// TSevSeg and TSeparator with their published properties and events, so that
-// stored form descriptions can hold them. Call once at start-up; calling again
-// does no harm.
-void Register();
+/// Makes the unit known to the framework: its resources, and the classes
+/// TSevSeg and TSeparator with their published properties and events, so that
+/// stored form descriptions can hold them. Call once at start-up; calling again
+/// does no harm.
+SEVSEG_COMPONENTS_EXPORT void Register();
 
 } // namespace SevenSegment

@@ -1,7 +1,7 @@
-#include "components/SevenSegment.h"
+#include "SevenSegment/components/SevenSegment.h"
 
-#include "framework/core/ClassRegistry.h"
-#include "framework/core/ControlProperties.h"
+#include "SevenSegment/framework/core/ClassRegistry.h"
+#include "SevenSegment/framework/core/ControlProperties.h"
 
 namespace SevenSegment {
 

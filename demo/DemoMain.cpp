@@ -1,5 +1,5 @@
 #include "demo/FormTest2.h"
-#include "framework/qt/Application.h"
+#include "SevenSegment/framework/qt/Application.h"
 
 int main() {
     FormTest2::Register();

@@ -1,9 +1,9 @@
 #include "demo/FormTest2.h"
 
-#include "framework/core/ClassRegistry.h"
-#include "framework/core/FormReader.h"
-#include "framework/core/RunTime.h"
-#include "framework/qt/Register.h"
+#include "SevenSegment/framework/core/ClassRegistry.h"
+#include "SevenSegment/framework/core/FormReader.h"
+#include "SevenSegment/framework/core/RunTime.h"
+#include "SevenSegment/framework/qt/Register.h"
 
 namespace FormTest2 {
 

@@ -3,8 +3,8 @@
 #include <SevenSegment/SeparatorWidget.h>
 #include <SevenSegment/SevenSegmentWidget.h>
 
-#include "components/SevenSegment.h"
-#include "framework/core/Resources.h"
+#include "SevenSegment/components/SevenSegment.h"
+#include "SevenSegment/framework/core/Resources.h"
 
 #include <QIcon>
 #include <QImage>

@@ -3,8 +3,8 @@
 // A form that was read must also survive the writer: what it writes reads
 // back, and after one such round the text no longer changes.
 
-#include "framework/core/FormReader.h"
-#include "framework/core/FormWriter.h"
+#include "SevenSegment/framework/core/FormReader.h"
+#include "SevenSegment/framework/core/FormWriter.h"
 #include "fuzz/FuzzForm.h"
 
 #include <cstddef>

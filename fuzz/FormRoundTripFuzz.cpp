@@ -11,9 +11,9 @@
 // 0 and start otherwise). Such a value comes back as the constructor's. Drop
 // the exception once the stored defaults agree with the constructors.
 
-#include "framework/core/ClassRegistry.h"
-#include "framework/core/FormReader.h"
-#include "framework/core/FormWriter.h"
+#include "SevenSegment/framework/core/ClassRegistry.h"
+#include "SevenSegment/framework/core/FormReader.h"
+#include "SevenSegment/framework/core/FormWriter.h"
 #include "fuzz/FuzzForm.h"
 
 #include <cstddef>

@@ -4,8 +4,8 @@
 // a component with a property of every kind the format knows, owned by a form
 // with fields and methods to bind.
 
-#include "components/SevenSegment.h"
-#include "framework/core/ClassRegistry.h"
+#include "SevenSegment/components/SevenSegment.h"
+#include "SevenSegment/framework/core/ClassRegistry.h"
 
 #include <cstdint>
 #include <cstdio>

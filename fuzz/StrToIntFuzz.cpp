@@ -5,7 +5,7 @@
 // also checked against a second reading of the rules written the plain way:
 // digits counted after leading zeros, then converted by the library.
 
-#include "framework/core/RunTime.h"
+#include "SevenSegment/framework/core/RunTime.h"
 
 #include <cstddef>
 #include <cstdint>

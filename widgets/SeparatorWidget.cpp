@@ -2,7 +2,7 @@
 
 #include "WidgetSupport.h"
 
-#include "components/SevenSegment.h"
+#include "SevenSegment/components/SevenSegment.h"
 
 #include <QResizeEvent>
 #include <QTimer>

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "SevenSegment/WidgetsExport.h"
+
 // What the two widgets share: the bridge from a control's repaint requests to
 // the widget, colour conversion, the paint, and accessibility set-up.
 
-#include "framework/core/Control.h"
-#include "framework/qt/ScreenPainter.h"
+#include "SevenSegment/framework/core/Control.h"
+#include "SevenSegment/paint/ScreenPainter.h"
 
 #include <QAccessible>
 #include <QColor>
@@ -17,7 +19,7 @@ namespace SevenSegment::detail {
 // The widget's ear on its control. A control tells its host after every
 // stored change (Repaint) and every size change; the widget then finds out
 // what changed by comparing with what it last saw.
-class ControlHost final : public fw::IControlHost {
+class SEVSEG_WIDGETS_EXPORT ControlHost final : public fw::IControlHost {
 public:
     ControlHost(fw::TControl& control, std::function<void()> changed);
     ~ControlHost();
@@ -44,21 +46,21 @@ private:
 };
 
 // 0xAARRGGBB both ways; an invalid QColor is transparent.
-fw::TAlphaColor ToAlphaColor(const QColor& color);
-QColor ToQColor(fw::TAlphaColor color);
+SEVSEG_WIDGETS_EXPORT fw::TAlphaColor ToAlphaColor(const QColor& color);
+SEVSEG_WIDGETS_EXPORT QColor ToQColor(fw::TAlphaColor color);
 
 // Registers the widgets' accessible interfaces with Qt, once per process.
-void InstallAccessibility();
+SEVSEG_WIDGETS_EXPORT void InstallAccessibility();
 
 // Where the widgets' accessibility events go: Qt's updateAccessibility, which
 // drops them unless a screen reader is listening. Tests put a recorder here,
 // since no screen reader listens to them. Returns the one it replaces.
 using AccessibleUpdate = void (*)(QAccessibleEvent*);
-AccessibleUpdate SetAccessibleUpdate(AccessibleUpdate update);
+SEVSEG_WIDGETS_EXPORT AccessibleUpdate SetAccessibleUpdate(AccessibleUpdate update);
 
 // Tells assistive technology that the widget's name or state changed.
-void NotifyNameChanged(QWidget& widget);
+SEVSEG_WIDGETS_EXPORT void NotifyNameChanged(QWidget& widget);
 // Only lit (the checked state) changes.
-void NotifyStateChanged(QWidget& widget);
+SEVSEG_WIDGETS_EXPORT void NotifyStateChanged(QWidget& widget);
 
 } // namespace SevenSegment::detail

@@ -3,8 +3,8 @@
 //
 //   sevseg-render out-dir
 
-#include <components/SevenSegment.h>
-#include <framework/qt/QtCanvas.h>
+#include <SevenSegment/components/SevenSegment.h>
+#include <SevenSegment/paint/QtCanvas.h>
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "framework/core/ClassRegistry.h"
+#include "SevenSegment/framework/core/ClassRegistry.h"
 
-#include "framework/core/Control.h"
-#include "framework/core/RunTime.h"
+#include "SevenSegment/framework/core/Control.h"
+#include "SevenSegment/framework/core/RunTime.h"
 
 #include <algorithm>
 #include <map>

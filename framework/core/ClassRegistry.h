@@ -1,7 +1,9 @@
 #pragma once
 
-#include "framework/core/Component.h"
-#include "framework/core/Events.h"
+#include "SevenSegment/CoreExport.h"
+
+#include "SevenSegment/framework/core/Component.h"
+#include "SevenSegment/framework/core/Events.h"
 
 #include <any>
 #include <concepts>
@@ -18,44 +20,44 @@
 #include <variant>
 #include <vector>
 
-// The class and property registry: what a stored form description may name.
-//
-// Each unit registers its classes once, by an explicit call at start-up (a
-// static initialiser could be dropped by the linker together with the unit):
-//
-//   void SevenSegment::Register() {
-//       fw::RegisterClass<TSevSeg, fw::TControl>("TSevSeg")
-//           .Property("CellSize", &TSevSeg::CellSize, &TSevSeg::SetCellSize,
-//                     fw::StoredUnlessDefault(0.0f))
-//           .Color("ColorOn", &TSevSeg::ColorOn, &TSevSeg::SetColorOn)
-//           .Include(fw::ControlProperties)          // Align … Width
-//           .Event("OnChange", &TSevSeg::OnChange)
-//           .Include(fw::ControlEvents);             // OnClick … OnPaint
-//   }
-//
-//   fw::RegisterClass<TForm1, fw::qt::TForm>("TForm1")
-//       .Field("SevSeg1", &TForm1::SevSeg1)           // a TSevSeg* member
-//       .Method("Button1Click", &TForm1::Button1Click);
-//
-// Getters and setters may be member functions, data members (read and
-// assigned directly) or lambdas taking the object (or a base of it) first:
-//
-//   .Property("Position.X", [](const TControl& C) { return C.Position().X(); },
-//             [](TControl& C, float V) { C.Position().SetX(V); })
-//   .Enum("Align", &TControl::Align, &TControl::Align,
-//         {"TAlignLayout", {{"None", TAlignLayout::None}, {"Top", TAlignLayout::Top}}},
-//         fw::StoredUnlessDefault(TAlignLayout::None))
-//   .Set("Anchors", &TControl::Anchors, &TControl::Anchors,
-//        {"TAnchorKind", {{"akLeft", akLeft}, {"akTop", akTop}}},
-//        fw::StoredUnlessDefault(akLeft | akTop))
-//
-// Property() takes bool, integer, float and std::string properties. Colours
-// (written as claName or $AARRGGBB), enumerations and sets (written by name)
-// have calls of their own. Properties are published in the order they are registered, after
-// those of the registered base class; a dotted name ("Size.Width") is one
-// property of its own. Events, fields and methods are inherited the same way.
-// Registering a class again under the same name starts it afresh, so a unit's
-// Register() may run twice.
+/// The class and property registry: what a stored form description may name.
+///
+/// Each unit registers its classes once, by an explicit call at start-up (a
+/// static initialiser could be dropped by the linker together with the unit):
+///
+///   void SevenSegment::Register() {
+///       fw::RegisterClass<TSevSeg, fw::TControl>("TSevSeg")
+///           .Property("CellSize", &TSevSeg::CellSize, &TSevSeg::SetCellSize,
+///                     fw::StoredUnlessDefault(0.0f))
+///           .Color("ColorOn", &TSevSeg::ColorOn, &TSevSeg::SetColorOn)
+///           .Include(fw::ControlProperties)          // Align … Width
+///           .Event("OnChange", &TSevSeg::OnChange)
+///           .Include(fw::ControlEvents);             // OnClick … OnPaint
+///   }
+///
+///   fw::RegisterClass<TForm1, fw::qt::TForm>("TForm1")
+///       .Field("SevSeg1", &TForm1::SevSeg1)           // a TSevSeg* member
+///       .Method("Button1Click", &TForm1::Button1Click);
+///
+/// Getters and setters may be member functions, data members (read and
+/// assigned directly) or lambdas taking the object (or a base of it) first:
+///
+///   .Property("Position.X", [](const TControl& C) { return C.Position().X(); },
+///             [](TControl& C, float V) { C.Position().SetX(V); })
+///   .Enum("Align", &TControl::Align, &TControl::Align,
+///         {"TAlignLayout", {{"None", TAlignLayout::None}, {"Top", TAlignLayout::Top}}},
+///         fw::StoredUnlessDefault(TAlignLayout::None))
+///   .Set("Anchors", &TControl::Anchors, &TControl::Anchors,
+///        {"TAnchorKind", {{"akLeft", akLeft}, {"akTop", akTop}}},
+///        fw::StoredUnlessDefault(akLeft | akTop))
+///
+/// Property() takes bool, integer, float and std::string properties. Colours
+/// (written as claName or $AARRGGBB), enumerations and sets (written by name)
+/// have calls of their own. Properties are published in the order they are registered, after
+/// those of the registered base class; a dotted name ("Size.Width") is one
+/// property of its own. Events, fields and methods are inherited the same way.
+/// Registering a class again under the same name starts it afresh, so a unit's
+/// Register() may run twice.
 
 namespace fw {
 
@@ -69,12 +71,12 @@ enum class TPropertyKind : std::uint8_t {
     Set
 };
 
-// A property's value as the reader hands it to a setter and the writer gets it
-// from a getter: Integer, Color and Enumeration values and Set masks as
-// int64_t, Float as float, Boolean as bool, String as UTF-8 std::string.
+/// A property's value as the reader hands it to a setter and the writer gets it
+/// from a getter: Integer, Color and Enumeration values and Set masks as
+/// int64_t, Float as float, Boolean as bool, String as UTF-8 std::string.
 using TPropertyValue = std::variant<std::int64_t, float, bool, std::string>;
 
-struct TEnumElement {
+struct SEVSEG_CORE_EXPORT TEnumElement {
     std::string Name;
     std::int64_t Value = 0;
 
@@ -83,9 +85,9 @@ struct TEnumElement {
         : Name(std::move(AName)), Value(static_cast<std::int64_t>(AValue)) {}
 };
 
-// The names of an enumeration's values or of a set's elements; an element of
-// a set is its bit within the mask.
-struct TEnumInfo {
+/// The names of an enumeration's values or of a set's elements; an element of
+/// a set is its bit within the mask.
+struct SEVSEG_CORE_EXPORT TEnumInfo {
     std::string Name;
     std::vector<TEnumElement> Elements;
 
@@ -93,9 +95,9 @@ struct TEnumInfo {
     const TEnumElement* Find(std::int64_t AValue) const;
 };
 
-// Storage rules: when the writer writes a property.
-struct TStoredAlways {};
-struct TStoredNever {};
+/// Storage rules: when the writer writes a property.
+struct SEVSEG_CORE_EXPORT TStoredAlways {};
+struct SEVSEG_CORE_EXPORT TStoredNever {};
 template <class V> struct TStoredUnlessDefault { V Default; };
 template <class P> struct TStoredWhen {
     P Predicate; // called with the object; true: written
@@ -114,7 +116,7 @@ template <class P> TStoredWhen<P> StoredWhen(P Predicate) {
     return {std::move(Predicate)};
 }
 
-struct TPropertyInfo {
+struct SEVSEG_CORE_EXPORT TPropertyInfo {
     std::string Name;
     TPropertyKind Kind = TPropertyKind::Integer;
     std::int64_t Min = 0; // Integer: the range the property's type holds
@@ -125,35 +127,35 @@ struct TPropertyInfo {
     std::function<bool(const TComponent&)> IsStored;
 };
 
-struct TEventInfo {
+struct SEVSEG_CORE_EXPORT TEventInfo {
     std::string Name;
     std::type_index Signature = typeid(void);
-    // The published method the event is bound to, or "" (unbound, or bound
-    // to a handler that no stored form can name).
+    /// The published method the event is bound to, or "" (unbound, or bound
+    /// to a handler that no stored form can name).
     std::function<std::string(const TComponent&)> MethodName;
-    // Handler holds a std::function of exactly the event's signature.
+    /// Handler holds a std::function of exactly the event's signature.
     std::function<void(TComponent&, const std::any& Handler, const std::string& MethodName)> Bind;
 };
 
-struct TFieldInfo {
+struct SEVSEG_CORE_EXPORT TFieldInfo {
     std::string Name;
     std::type_index Type = typeid(void); // the class the field points to
-    // Sets the field of the root; false when Value is not of the field's
-    // class. nullptr clears it.
+    /// Sets the field of the root; false when Value is not of the field's
+    /// class. nullptr clears it.
     std::function<bool(TComponent& Root, TComponent* Value)> Assign;
 };
 
-struct TMethodInfo {
+struct SEVSEG_CORE_EXPORT TMethodInfo {
     std::string Name;
     std::type_index Signature = typeid(void);
-    // A std::function of the method's signature that calls it on the root.
+    /// A std::function of the method's signature that calls it on the root.
     std::function<std::any(TComponent& Root)> Handler;
 };
 
 using TComponentFactory = TComponent* (*)(TComponent* AOwner);
 using TInstanceTest = bool (*)(const TComponent&);
 
-class TClassInfo {
+class SEVSEG_CORE_EXPORT TClassInfo {
 public:
     TClassInfo(std::string AName, std::type_index AType, const TClassInfo* AParent,
                TComponentFactory ACreate, TInstanceTest AIsInstance);
@@ -163,12 +165,12 @@ public:
     const TClassInfo* Parent() const { return FParent; }
 
     bool IsCreatable() const { return FCreate != nullptr; }
-    // A new instance owned by AOwner; only for a creatable class.
+    /// A new instance owned by AOwner; only for a creatable class.
     TComponent* Create(TComponent* AOwner) const { return FCreate(AOwner); }
     bool IsInstance(const TComponent& C) const { return FIsInstance(C); }
     bool InheritsFrom(const TClassInfo& Ancestor) const;
 
-    // Published order: the base class's first.
+    /// Published order: the base class's first.
     std::vector<const TPropertyInfo*> Properties() const;
     std::vector<const TEventInfo*> Events() const;
 
@@ -177,7 +179,7 @@ public:
     const TFieldInfo* FindField(std::string_view AName) const;
     const TMethodInfo* FindMethod(std::string_view AName) const;
 
-    // For the builder.
+    /// For the builder.
     void AddProperty(TPropertyInfo Info);
     void AddEvent(TEventInfo Info);
     void AddField(TFieldInfo Info);
@@ -199,18 +201,18 @@ private:
     std::vector<TMethodInfo> FMethods;
 };
 
-// Class lookups; nullptr when nothing of that name or type is registered.
-// TComponent and TControl are always there (neither is created by a form).
-const TClassInfo* FindClass(std::string_view Name);
-const TClassInfo* FindClass(std::type_index Type);
-// The registered class of C's own (most derived) type.
-const TClassInfo* ClassOf(const TComponent& C);
+/// Class lookups; nullptr when nothing of that name or type is registered.
+/// TComponent and TControl are always there (neither is created by a form).
+SEVSEG_CORE_EXPORT const TClassInfo* FindClass(std::string_view Name);
+SEVSEG_CORE_EXPORT const TClassInfo* FindClass(std::type_index Type);
+/// The registered class of C's own (most derived) type.
+SEVSEG_CORE_EXPORT const TClassInfo* ClassOf(const TComponent& C);
 
 namespace Detail {
-// Registers or, for a name already registered with the same type, resets a
-// class. The base class must be registered already. Raises fw::Exception
-// when the name or the type is taken by another class.
-TClassInfo& RegisterClassInfo(std::string_view Name, std::type_index Type, std::type_index Base,
+/// Registers or, for a name already registered with the same type, resets a
+/// class. The base class must be registered already. Raises fw::Exception
+/// when the name or the type is taken by another class.
+SEVSEG_CORE_EXPORT TClassInfo& RegisterClassInfo(std::string_view Name, std::type_index Type, std::type_index Base,
                               TComponentFactory Create, TInstanceTest IsInstance);
 
 template <class T> using ValueOf = std::remove_cvref_t<T>;
@@ -230,7 +232,7 @@ public:
     explicit TClassBuilder(TClassInfo& AInfo) : FInfo(AInfo) {}
     TClassInfo& Info() const { return FInfo; }
 
-    // A bool, integer, float or std::string property.
+    /// A bool, integer, float or std::string property.
     template <class G, class S, class R = TStoredAlways>
     TClassBuilder& Property(std::string_view Name, G Get, S Set, R Rule = R{}) {
         using V = ValueType<G>;
@@ -278,7 +280,7 @@ public:
         return *this;
     }
 
-    // A TAlphaColor (or other 32-bit unsigned) property written as a colour.
+    /// A TAlphaColor (or other 32-bit unsigned) property written as a colour.
     template <class G, class S, class R = TStoredAlways>
     TClassBuilder& Color(std::string_view Name, G Get, S Set, R Rule = R{}) {
         using V = ValueType<G>;
@@ -297,21 +299,21 @@ public:
         return *this;
     }
 
-    // A property of an enumeration type (or an integer), written by name.
+    /// A property of an enumeration type (or an integer), written by name.
     template <class G, class S, class R = TStoredAlways>
     TClassBuilder& Enum(std::string_view Name, G Get, S Set, TEnumInfo Names, R Rule = R{}) {
         return Named<G, S, R>(TPropertyKind::Enumeration, Name, Get, Set, std::move(Names), Rule);
     }
 
-    // A set held as a bit mask (an integer or a flags enumeration), written
-    // as the names of its elements in brackets.
+    /// A set held as a bit mask (an integer or a flags enumeration), written
+    /// as the names of its elements in brackets.
     template <class G, class S, class R = TStoredAlways>
     TClassBuilder& Set(std::string_view Name, G Get, S Set, TEnumInfo Names, R Rule = R{}) {
         return Named<G, S, R>(TPropertyKind::Set, Name, Get, Set, std::move(Names), Rule);
     }
 
-    // An event slot of the class (or of a base): written as the name of the
-    // root's published method it is bound to.
+    /// An event slot of the class (or of a base): written as the name of the
+    /// root's published method it is bound to.
     template <class C, class Sig>
     TClassBuilder& Event(std::string_view Name, TEvent<Sig> C::*Slot) {
         static_assert(std::is_base_of_v<C, T>);
@@ -329,8 +331,8 @@ public:
         return *this;
     }
 
-    // A form's published field: set to the created component of that name,
-    // which must be of the field's class.
+    /// A form's published field: set to the created component of that name,
+    /// which must be of the field's class.
     template <class C, class F> TClassBuilder& Field(std::string_view Name, F* C::*Member) {
         static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<TComponent, F>);
         FInfo.AddField(
@@ -343,7 +345,7 @@ public:
         return *this;
     }
 
-    // A form's published method, for events of exactly its signature.
+    /// A form's published method, for events of exactly its signature.
     template <class C, class... A>
     TClassBuilder& Method(std::string_view Name, void (C::*Member)(A...)) {
         static_assert(std::is_base_of_v<C, T>);
@@ -356,7 +358,7 @@ public:
         return *this;
     }
 
-    // Adds a reusable group of registrations: Piece(*this).
+    /// Adds a reusable group of registrations: Piece(*this).
     template <class P> TClassBuilder& Include(const P& Piece) {
         Piece(*this);
         return *this;
@@ -416,8 +418,8 @@ private:
     TClassInfo& FInfo;
 };
 
-// Registers class T, derived from the registered class Base, under Name.
-// Forms can create T when it has a constructor taking the owner.
+/// Registers class T, derived from the registered class Base, under Name.
+/// Forms can create T when it has a constructor taking the owner.
 template <class T, class Base> TClassBuilder<T> RegisterClass(std::string_view Name) {
     static_assert(std::is_base_of_v<TComponent, Base> && std::is_base_of_v<Base, T>);
     TComponentFactory Create = nullptr;

@@ -1,4 +1,4 @@
-#include "framework/core/Component.h"
+#include "SevenSegment/framework/core/Component.h"
 
 #include <algorithm>
 

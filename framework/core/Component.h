@@ -1,6 +1,8 @@
 #pragma once
 
-#include "framework/core/Events.h"
+#include "SevenSegment/CoreExport.h"
+
+#include "SevenSegment/framework/core/Events.h"
 
 #include <string>
 #include <string_view>
@@ -8,9 +10,9 @@
 
 namespace fw {
 
-// A component belongs to its owner, which frees it, newest first, when it is
-// freed itself. Freeing a component directly takes it out of its owner.
-class TComponent : public TObject {
+/// A component belongs to its owner, which frees it, newest first, when it is
+/// freed itself. Freeing a component directly takes it out of its owner.
+class SEVSEG_CORE_EXPORT TComponent : public TObject {
 public:
     explicit TComponent(TComponent* AOwner);
     ~TComponent() override;
@@ -25,11 +27,11 @@ public:
     const std::vector<TComponent*>& Components() const { return FComponents; }
     TComponent* FindComponent(std::string_view AName) const;
 
-    // Frees every owned component now, newest first.
+    /// Frees every owned component now, newest first.
     void DestroyComponents();
 
-    // Called by the form reader once the component has all its stored
-    // properties; on the root, last of all. A form raises OnCreate here.
+    /// Called by the form reader once the component has all its stored
+    /// properties; on the root, last of all. A form raises OnCreate here.
     virtual void Loaded() {}
 
 private:

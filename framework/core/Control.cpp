@@ -1,6 +1,6 @@
-#include "framework/core/Control.h"
+#include "SevenSegment/framework/core/Control.h"
 
-#include "framework/core/RunTime.h"
+#include "SevenSegment/framework/core/RunTime.h"
 
 namespace fw {
 

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "framework/core/Canvas.h"
-#include "framework/core/Component.h"
+#include "SevenSegment/CoreExport.h"
+
+#include "SevenSegment/framework/core/Canvas.h"
+#include "SevenSegment/framework/core/Component.h"
 
 #include <cstdint>
 
@@ -9,14 +11,14 @@ namespace fw {
 
 class TControl;
 
-// What a control tells whatever shows it on screen. Core never learns what the
-// host is; the Qt backend implements this with a widget.
-class IControlHost {
+/// What a control tells whatever shows it on screen. Core never learns what the
+/// host is; the Qt backend implements this with a widget.
+class SEVSEG_CORE_EXPORT IControlHost {
 public:
     virtual void RepaintRequested() = 0;
     virtual void BoundsChanged() = 0;
     virtual void VisibleChanged() = 0;
-    // The control is going away; the host must forget it.
+    /// The control is going away; the host must forget it.
     virtual void ControlDestroyed() = 0;
 
 protected:
@@ -49,13 +51,13 @@ enum class TAlignLayout : std::uint8_t {
 enum TAnchorKind : std::uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using TAnchors = std::uint8_t;
 
-// Four distances, as margins and paddings are stored.
-struct TBounds {
+/// Four distances, as margins and paddings are stored.
+struct SEVSEG_CORE_EXPORT TBounds {
     float Left = 0, Top = 0, Right = 0, Bottom = 0;
     friend bool operator==(const TBounds&, const TBounds&) = default;
 };
 
-class TPosition {
+class SEVSEG_CORE_EXPORT TPosition {
 public:
     float X() const { return FPoint.X; }
     float Y() const { return FPoint.Y; }
@@ -71,9 +73,9 @@ private:
     TPointF FPoint;
 };
 
-// Base of every visual control. Property writes mark the control for a repaint
-// through Repaint(); only PaintTo draws.
-class TControl : public TComponent {
+/// Base of every visual control. Property writes mark the control for a repaint
+/// through Repaint(); only PaintTo draws.
+class SEVSEG_CORE_EXPORT TControl : public TComponent {
 public:
     explicit TControl(TComponent* AOwner);
     ~TControl() override;
@@ -87,20 +89,20 @@ public:
     TPosition& Position() { return FPosition; }
     const TPosition& Position() const { return FPosition; }
 
-    // Kept within 0…1 (NaN becomes 0); a change requests a repaint.
+    /// Kept within 0…1 (NaN becomes 0); a change requests a repaint.
     float Opacity() const { return FOpacity; }
     void SetOpacity(float Value);
 
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value);
 
-    // After a press inside the control, moves and the release keep coming to
-    // it until the release, also from outside its area.
+    /// After a press inside the control, moves and the release keep coming to
+    /// it until the release, also from outside its area.
     bool AutoCapture() const { return FAutoCapture; }
     void SetAutoCapture(bool Value) { FAutoCapture = Value; }
 
-    // Stored and read back for form descriptions; the Qt host does not act on
-    // them (no layout engine, no rotation or scaling).
+    /// Stored and read back for form descriptions; the Qt host does not act on
+    /// them (no layout engine, no rotation or scaling).
     TAlignLayout Align = TAlignLayout::None;
     TAnchors Anchors = akLeft | akTop;
     TBounds Margins;
@@ -111,19 +113,19 @@ public:
     bool HitTest = true;
     int TabOrder = -1;
 
-    // Marks the control for redrawing; the host schedules the paint.
+    /// Marks the control for redrawing; the host schedules the paint.
     void Repaint();
-    // How many times Repaint ran since construction: what tests observe.
+    /// How many times Repaint ran since construction: what tests observe.
     std::uint64_t RepaintRequests() const { return FRepaintRequests; }
 
-    // Paints the control onto any canvas: a widget's, an image's, a recorder's.
+    /// Paints the control onto any canvas: a widget's, an image's, a recorder's.
     void PaintTo(TCanvas& ACanvas);
     bool IsPainting() const { return FCanvas != nullptr; }
 
     void SetHost(IControlHost* AHost) { FHost = AHost; }
     IControlHost* Host() const { return FHost; }
 
-    // Entry points for the host; each raises the matching event.
+    /// Entry points for the host; each raises the matching event.
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y);
     virtual void MouseMove(TShiftState Shift, float X, float Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y);
@@ -138,10 +140,10 @@ public:
     TOnPaintEvent OnPaint;
 
 protected:
-    // Draws the control; the base draws nothing.
+    /// Draws the control; the base draws nothing.
     virtual void Paint() {}
-    // The canvas of the paint in progress; using it at any other time is a
-    // programming error and raises.
+    /// The canvas of the paint in progress; using it at any other time is a
+    /// programming error and raises.
     TCanvas& Canvas() const;
 
 private:

@@ -1,4 +1,4 @@
-#include "framework/core/ControlProperties.h"
+#include "SevenSegment/framework/core/ControlProperties.h"
 
 namespace fw {
 

@@ -1,26 +1,28 @@
 #pragma once
 
-#include "framework/core/ClassRegistry.h"
-#include "framework/core/Control.h"
+#include "SevenSegment/CoreExport.h"
+
+#include "SevenSegment/framework/core/ClassRegistry.h"
+#include "SevenSegment/framework/core/Control.h"
 
 namespace fw {
 
-// Names of TAlignLayout values and of the TAnchorKind elements of a TAnchors set.
-const TEnumInfo& AlignLayoutInfo();
-const TEnumInfo& AnchorKindInfo();
+/// Names of TAlignLayout values and of the TAnchorKind elements of a TAnchors set.
+SEVSEG_CORE_EXPORT const TEnumInfo& AlignLayoutInfo();
+SEVSEG_CORE_EXPORT const TEnumInfo& AnchorKindInfo();
 
-// The TControl properties a control class publishes again, in the framework's
-// order and with the framework's storage rules: Align, Anchors, Height,
-// Padding, Margins, Opacity, Position, RotationAngle, RotationCenter, Scale,
-// Size, Visible, Width. Height and Width are never written: the size goes
-// through Size.Width and Size.Height, which always are, like Position. We
-// have no popup menus, so PopupMenu is left out.
-//
-//   fw::RegisterClass<TMyControl, fw::TControl>("TMyControl")
-//       .Property(...)                       // the class's own first
-//       .Include(fw::ControlProperties)
-//       .Include(fw::ControlEvents);
-struct TControlPropertiesPiece {
+/// The TControl properties a control class publishes again, in the framework's
+/// order and with the framework's storage rules: Align, Anchors, Height,
+/// Padding, Margins, Opacity, Position, RotationAngle, RotationCenter, Scale,
+/// Size, Visible, Width. Height and Width are never written: the size goes
+/// through Size.Width and Size.Height, which always are, like Position. We
+/// have no popup menus, so PopupMenu is left out.
+///
+///   fw::RegisterClass<TMyControl, fw::TControl>("TMyControl")
+///       .Property(...)                       // the class's own first
+///       .Include(fw::ControlProperties)
+///       .Include(fw::ControlEvents);
+struct SEVSEG_CORE_EXPORT TControlPropertiesPiece {
     template <class T> void operator()(TClassBuilder<T>& B) const {
         static_assert(std::is_base_of_v<TControl, T>);
         using C = const TControl&;
@@ -77,9 +79,9 @@ private:
     }
 };
 
-// The TControl events a control class publishes again, after its own:
-// OnClick, OnDblClick, OnMouseDown, OnMouseMove, OnMouseUp, OnPaint.
-struct TControlEventsPiece {
+/// The TControl events a control class publishes again, after its own:
+/// OnClick, OnDblClick, OnMouseDown, OnMouseMove, OnMouseUp, OnPaint.
+struct SEVSEG_CORE_EXPORT TControlEventsPiece {
     template <class T> void operator()(TClassBuilder<T>& B) const {
         static_assert(std::is_base_of_v<TControl, T>);
         B.Event("OnClick", &TControl::OnClick)

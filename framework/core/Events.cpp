@@ -1,6 +1,6 @@
-#include "framework/core/Events.h"
+#include "SevenSegment/framework/core/Events.h"
 
-#include "framework/core/RunTime.h"
+#include "SevenSegment/framework/core/RunTime.h"
 
 #include <cstdio>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SevenSegment/CoreExport.h"
+
 #include <exception>
 #include <functional>
 #include <stdexcept>
@@ -8,13 +10,13 @@
 
 namespace fw {
 
-class TObject {
+class SEVSEG_CORE_EXPORT TObject {
 public:
     virtual ~TObject() = default;
 };
 
-// An event slot: a handler plus, when it was bound to a form's published
-// method, that method's name, so that a stored form can be written back.
+/// An event slot: a handler plus, when it was bound to a form's published
+/// method, that method's name, so that a stored form can be written back.
 template <class Signature> class TEvent;
 
 template <class... Args> class TEvent<void(Args...)> {
@@ -57,19 +59,19 @@ private:
 
 using TNotifyEvent = TEvent<void(TObject* Sender)>;
 
-// The one place where errors escaping a handler or a paint end up. The
-// application installs a report that shows a box; tests install a recorder.
+/// The one place where errors escaping a handler or a paint end up. The
+/// application installs a report that shows a box; tests install a recorder.
 using TErrorReport = std::function<void(const std::exception& E)>;
 
-// Replaces the report and returns the previous one. An empty report restores
-// the built-in one, which writes the message to standard error.
-TErrorReport SetErrorReport(TErrorReport AReport);
-void ReportError(const std::exception& E) noexcept;
-// The whole message of an error, NUL bytes included where the error kept them.
-std::string MessageOf(const std::exception& E);
+/// Replaces the report and returns the previous one. An empty report restores
+/// the built-in one, which writes the message to standard error.
+SEVSEG_CORE_EXPORT TErrorReport SetErrorReport(TErrorReport AReport);
+SEVSEG_CORE_EXPORT void ReportError(const std::exception& E) noexcept;
+/// The whole message of an error, NUL bytes included where the error kept them.
+SEVSEG_CORE_EXPORT std::string MessageOf(const std::exception& E);
 
-// Runs a call coming from the toolkit: an error it raises goes to the report
-// and the caller carries on.
+/// Runs a call coming from the toolkit: an error it raises goes to the report
+/// and the caller carries on.
 template <class F> void Dispatch(F&& Call) noexcept {
     try {
         std::forward<F>(Call)();

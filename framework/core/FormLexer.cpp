@@ -1,7 +1,7 @@
-#include "framework/core/FormLexer.h"
+#include "SevenSegment/framework/core/FormLexer.h"
 
-#include "framework/core/FormReader.h"
-#include "framework/core/RunTime.h"
+#include "SevenSegment/framework/core/FormReader.h"
+#include "SevenSegment/framework/core/RunTime.h"
 
 #include <cstdint>
 

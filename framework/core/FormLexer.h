@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SevenSegment/CoreExport.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -16,7 +18,7 @@ enum class TTokenKind : unsigned char {
     End,
 };
 
-struct TToken {
+struct SEVSEG_CORE_EXPORT TToken {
     TTokenKind Kind = TTokenKind::End;
     std::string_view Text; // as written
     int Line = 1;
@@ -24,10 +26,10 @@ struct TToken {
     std::string Value; // String only
 };
 
-// Splits a form description into tokens. The whole text is checked first:
-// NUL bytes and anything that is not UTF-8 are errors wherever they stand.
-// Every error is raised as EReadError at its line and column.
-class TFormLexer {
+/// Splits a form description into tokens. The whole text is checked first:
+/// NUL bytes and anything that is not UTF-8 are errors wherever they stand.
+/// Every error is raised as EReadError at its line and column.
+class SEVSEG_CORE_EXPORT TFormLexer {
 public:
     explicit TFormLexer(std::string_view AText);
     TToken Next();
@@ -45,11 +47,11 @@ private:
     int FColumn = 1;
 };
 
-// Offset of the first byte of text that is not well-formed UTF-8 (overlong
-// forms, surrogates and code points past U+10FFFF included), or npos.
-std::size_t FindInvalidUtf8(std::string_view Text);
+/// Offset of the first byte of text that is not well-formed UTF-8 (overlong
+/// forms, surrogates and code points past U+10FFFF included), or npos.
+SEVSEG_CORE_EXPORT std::size_t FindInvalidUtf8(std::string_view Text);
 
-// Offending text for an error message: in single quotes, long text cut short.
-std::string Quoted(std::string_view Text);
+/// Offending text for an error message: in single quotes, long text cut short.
+SEVSEG_CORE_EXPORT std::string Quoted(std::string_view Text);
 
 } // namespace fw

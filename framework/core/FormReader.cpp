@@ -1,9 +1,9 @@
-#include "framework/core/FormReader.h"
+#include "SevenSegment/framework/core/FormReader.h"
 
-#include "framework/core/ClassRegistry.h"
-#include "framework/core/FormLexer.h"
-#include "framework/core/NamedColors.h"
-#include "framework/core/Resources.h"
+#include "SevenSegment/framework/core/ClassRegistry.h"
+#include "SevenSegment/framework/core/FormLexer.h"
+#include "SevenSegment/framework/core/NamedColors.h"
+#include "SevenSegment/framework/core/Resources.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "framework/core/FormWriter.h"
+#include "SevenSegment/framework/core/FormWriter.h"
 
-#include "framework/core/ClassRegistry.h"
-#include "framework/core/FormLexer.h"
-#include "framework/core/NamedColors.h"
-#include "framework/core/RunTime.h"
+#include "SevenSegment/framework/core/ClassRegistry.h"
+#include "SevenSegment/framework/core/FormLexer.h"
+#include "SevenSegment/framework/core/NamedColors.h"
+#include "SevenSegment/framework/core/RunTime.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "framework/core/Types.h"
+#include "SevenSegment/CoreExport.h"
+
+#include "SevenSegment/framework/core/Types.h"
 
 #include <optional>
 #include <span>
@@ -8,18 +10,18 @@
 
 namespace fw {
 
-struct TNamedColor {
+struct SEVSEG_CORE_EXPORT TNamedColor {
     std::string_view Name; // "AliceBlue"; in code and stored forms it reads claAliceBlue
     TAlphaColor Color;
 };
 
-// The standard web (SVG) colour names, alphabetical, all opaque. Gray and
-// Grey spellings are both listed, as the standard lists them.
-std::span<const TNamedColor> NamedColors();
+/// The standard web (SVG) colour names, alphabetical, all opaque. Gray and
+/// Grey spellings are both listed, as the standard lists them.
+SEVSEG_CORE_EXPORT std::span<const TNamedColor> NamedColors();
 
-// "claGreen" or "Green", any letter case.
-std::optional<TAlphaColor> ColorFromName(std::string_view Name);
-// The first name of a colour ("Green" for 0xFF008000), or an empty view.
-std::string_view ColorName(TAlphaColor Color);
+/// "claGreen" or "Green", any letter case.
+SEVSEG_CORE_EXPORT std::optional<TAlphaColor> ColorFromName(std::string_view Name);
+/// The first name of a colour ("Green" for 0xFF008000), or an empty view.
+SEVSEG_CORE_EXPORT std::string_view ColorName(TAlphaColor Color);
 
 } // namespace fw

@@ -1,4 +1,4 @@
-#include "framework/core/Resources.h"
+#include "SevenSegment/framework/core/Resources.h"
 
 #include <algorithm>
 #include <cctype>

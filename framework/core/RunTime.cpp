@@ -1,4 +1,4 @@
-#include "framework/core/RunTime.h"
+#include "SevenSegment/framework/core/RunTime.h"
 
 #include <algorithm>
 #include <charconv>

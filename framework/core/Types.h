@@ -1,27 +1,29 @@
 #pragma once
 
+#include "SevenSegment/CoreExport.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
 
 namespace fw {
 
-// Lengths and coordinates are 32-bit floats in a control's local space:
-// origin top-left, x to the right, y downwards.
-struct TPointF {
+/// Lengths and coordinates are 32-bit floats in a control's local space:
+/// origin top-left, x to the right, y downwards.
+struct SEVSEG_CORE_EXPORT TPointF {
     float X = 0;
     float Y = 0;
     friend bool operator==(const TPointF&, const TPointF&) = default;
 };
 
-// A polygon as owned storage; fills take a read-only view so a caller can hand
-// over a stack array without building one of these.
+/// A polygon as owned storage; fills take a read-only view so a caller can hand
+/// over a stack array without building one of these.
 using TPolygon = std::vector<TPointF>;
 using TPolygonView = std::span<const TPointF>;
 
-// Kept exactly as given: a rectangle whose Top lies below its Bottom is a
-// legitimate value here, and only a canvas decides how to cover it.
-struct TRectF {
+/// Kept exactly as given: a rectangle whose Top lies below its Bottom is a
+/// legitimate value here, and only a canvas decides how to cover it.
+struct SEVSEG_CORE_EXPORT TRectF {
     float Left = 0;
     float Top = 0;
     float Right = 0;
@@ -35,7 +37,7 @@ struct TRectF {
     friend bool operator==(const TRectF&, const TRectF&) = default;
 };
 
-// 0xAARRGGBB, alpha in the top byte.
+/// 0xAARRGGBB, alpha in the top byte.
 using TAlphaColor = std::uint32_t;
 
 namespace TAlphaColors {

@@ -1,4 +1,4 @@
-#include "framework/qt/AlphaTrackBar.h"
+#include "SevenSegment/framework/qt/AlphaTrackBar.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>

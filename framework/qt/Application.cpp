@@ -1,8 +1,8 @@
-#include "framework/qt/Application.h"
+#include "SevenSegment/framework/qt/Application.h"
 
-#include "framework/core/RunTime.h"
-#include "framework/qt/Display.h"
-#include "framework/qt/ErrorReport.h"
+#include "SevenSegment/framework/core/RunTime.h"
+#include "SevenSegment/framework/qt/Display.h"
+#include "SevenSegment/framework/qt/ErrorReport.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "framework/core/Events.h"
+#include "SevenSegment/QtExport.h"
+
+#include "SevenSegment/framework/core/Events.h"
 
 #include <QObject>
 
@@ -9,14 +11,14 @@
 
 namespace fw::qt {
 
-// Calls from Qt (a signal, an event) into a framework object whose handler
-// may free that very object while Qt is still delivering. Each call goes
-// through the dispatch point; the object frees its Qt side with Release, which
-// defers the delete while such a call is under way.
-//
-// Keep it a member of the object it guards: its destructor is what tells a
-// call still on the stack that the object is gone.
-class TCallsFromQt {
+/// Calls from Qt (a signal, an event) into a framework object whose handler
+/// may free that very object while Qt is still delivering. Each call goes
+/// through the dispatch point; the object frees its Qt side with Release, which
+/// defers the delete while such a call is under way.
+///
+/// Keep it a member of the object it guards: its destructor is what tells a
+/// call still on the stack that the object is gone.
+class SEVSEG_QT_EXPORT TCallsFromQt {
 public:
     TCallsFromQt() = default;
     TCallsFromQt(const TCallsFromQt&) = delete;
@@ -30,7 +32,7 @@ public:
         if (*Alive) --FDepth;
     }
 
-    // Deletes Object now, or later when a call from Qt is on the stack.
+    /// Deletes Object now, or later when a call from Qt is on the stack.
     void Release(QObject* Object) const {
         if (!Object) return;
         if (FDepth > 0)

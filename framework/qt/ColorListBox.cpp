@@ -1,6 +1,6 @@
-#include "framework/qt/ColorListBox.h"
+#include "SevenSegment/framework/qt/ColorListBox.h"
 
-#include "framework/core/NamedColors.h"
+#include "SevenSegment/framework/core/NamedColors.h"
 
 #include <QListWidget>
 #include <QPainter>

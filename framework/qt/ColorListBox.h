@@ -1,27 +1,29 @@
 #pragma once
 
-#include "framework/core/Types.h"
-#include "framework/qt/WidgetControl.h"
+#include "SevenSegment/QtExport.h"
+
+#include "SevenSegment/framework/core/Types.h"
+#include "SevenSegment/framework/qt/WidgetControl.h"
 
 class QListWidget;
 
 namespace fw::qt {
 
-// A list of the framework's named colours, one entry per colour with its
-// swatch and its name. Color is the selected entry's colour, 0 (transparent)
-// while none is selected; each change of the selection raises OnChange.
-class TColorListBox : public TWidgetControl {
+/// A list of the framework's named colours, one entry per colour with its
+/// swatch and its name. Color is the selected entry's colour, 0 (transparent)
+/// while none is selected; each change of the selection raises OnChange.
+class SEVSEG_QT_EXPORT TColorListBox : public TWidgetControl {
 public:
     explicit TColorListBox(TComponent* AOwner);
 
     int Count() const;
 
-    // The selected entry, -1 for none; a value out of range selects none.
+    /// The selected entry, -1 for none; a value out of range selects none.
     int ItemIndex() const { return FItemIndex; }
     void SetItemIndex(int Value);
 
     TAlphaColor Color() const;
-    // Selects the first entry of that colour, or none when no entry has it.
+    /// Selects the first entry of that colour, or none when no entry has it.
     void SetColor(TAlphaColor Value);
 
     TNotifyEvent OnChange;

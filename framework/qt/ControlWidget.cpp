@@ -1,4 +1,4 @@
-#include "framework/qt/ControlWidget.h"
+#include "SevenSegment/framework/qt/ControlWidget.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,22 +1,24 @@
 #pragma once
 
-#include "framework/core/Control.h"
-#include "framework/qt/ScreenPainter.h"
+#include "SevenSegment/QtExport.h"
+
+#include "SevenSegment/framework/core/Control.h"
+#include "SevenSegment/paint/ScreenPainter.h"
 
 #include <QWidget>
 
 namespace fw::qt {
 
-// Shows a TControl on screen: the control's Repaint becomes a widget update,
-// its Position and size become the widget's geometry, and Qt's mouse events
-// become the control's. The control may go first (its owner frees it): the
-// widget then hides and deletes itself later. Made without a parent, the
-// widget stays hidden until someone shows it or gives it a parent.
-//
-// Position is a float; the widget sits on the whole pixel at or left of it and
-// paints shifted by the fraction, so a control at x = 16.5 is drawn at 16.5,
-// and mouse coordinates come out in the control's own exact local space.
-class TControlWidget final : public QWidget, public IControlHost {
+/// Shows a TControl on screen: the control's Repaint becomes a widget update,
+/// its Position and size become the widget's geometry, and Qt's mouse events
+/// become the control's. The control may go first (its owner frees it): the
+/// widget then hides and deletes itself later. Made without a parent, the
+/// widget stays hidden until someone shows it or gives it a parent.
+///
+/// Position is a float; the widget sits on the whole pixel at or left of it and
+/// paints shifted by the fraction, so a control at x = 16.5 is drawn at 16.5,
+/// and mouse coordinates come out in the control's own exact local space.
+class SEVSEG_QT_EXPORT TControlWidget final : public QWidget, public IControlHost {
     Q_OBJECT
 
 public:
@@ -43,18 +45,18 @@ private:
     bool InsideControl(QPointF Local) const;
 
     TControl* FControl;
-    // The press under way. One in the band outside the control reaches the
-    // control not at all: neither its moves nor its release.
+    /// The press under way. One in the band outside the control reaches the
+    /// control not at all: neither its moves nor its release.
     enum class TPress : std::uint8_t { None, Inside, Outside };
     TPress FPress = TPress::None;
     TScreenPainter FPainter;
 };
 
-// A control's coordinate or length as a window system can take it: finite and
-// bounded, so that a control far off or huge never asks for an impossible widget.
-double WindowCoordinate(double V);
+/// A control's coordinate or length as a window system can take it: finite and
+/// bounded, so that a control far off or huge never asks for an impossible widget.
+SEVSEG_QT_EXPORT double WindowCoordinate(double V);
 
-TMouseButton ToMouseButton(Qt::MouseButton Button);
-TShiftState ToShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
+SEVSEG_QT_EXPORT TMouseButton ToMouseButton(Qt::MouseButton Button);
+SEVSEG_QT_EXPORT TShiftState ToShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
 
 } // namespace fw::qt

@@ -1,4 +1,4 @@
-#include "framework/qt/Display.h"
+#include "SevenSegment/framework/qt/Display.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "framework/qt/ErrorReport.h"
+#include "SevenSegment/framework/qt/ErrorReport.h"
 
-#include "framework/core/Events.h"
+#include "SevenSegment/framework/core/Events.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
-#include "framework/qt/Form.h"
+#include "SevenSegment/framework/qt/Form.h"
 
-#include "framework/qt/Application.h"
-#include "framework/qt/ControlWidget.h"
-#include "framework/qt/WidgetControl.h"
+#include "SevenSegment/framework/qt/Application.h"
+#include "SevenSegment/framework/qt/ControlWidget.h"
+#include "SevenSegment/framework/qt/WidgetControl.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

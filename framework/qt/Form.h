@@ -1,8 +1,10 @@
 #pragma once
 
-#include "framework/core/Component.h"
-#include "framework/core/Control.h"
-#include "framework/core/Events.h"
+#include "SevenSegment/QtExport.h"
+
+#include "SevenSegment/framework/core/Component.h"
+#include "SevenSegment/framework/core/Control.h"
+#include "SevenSegment/framework/core/Events.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +16,7 @@ namespace fw::qt {
 
 class TFormWindow;
 
-// Where a form's window opens when it is shown.
+/// Where a form's window opens when it is shown.
 enum class TFormPosition : std::uint8_t {
     Designed,        // at Left, Top
     Default,         // where the window system puts it
@@ -26,7 +28,7 @@ enum class TFormPosition : std::uint8_t {
     OwnerFormCenter, // likewise
 };
 
-// A set of device kinds, as a bit mask.
+/// A set of device kinds, as a bit mask.
 enum class TDeviceKinds : std::uint8_t {
     None = 0,
     Desktop = 1 << 0,
@@ -37,21 +39,21 @@ constexpr TDeviceKinds operator|(TDeviceKinds A, TDeviceKinds B) {
     return TDeviceKinds(std::uint8_t(A) | std::uint8_t(B));
 }
 
-// The design-time form factor: stored and read back, nothing at run time.
-struct TFormFactor {
+/// The design-time form factor: stored and read back, nothing at run time.
+struct SEVSEG_QT_EXPORT TFormFactor {
     int Width = 320;
     int Height = 480;
     TDeviceKinds Devices = TDeviceKinds::Desktop;
 };
 
-// A top-level window. Its client area holds the controls the form owns, in
-// the order they were made: a later control lies above an earlier one.
-//
-// The form reader calls Loaded() last, once every component is there with its
-// stored properties: the form then puts its controls on the window and raises
-// OnCreate. A form made by code gets the same by calling Loaded() itself, or
-// at its first Show().
-class TForm : public TComponent {
+/// A top-level window. Its client area holds the controls the form owns, in
+/// the order they were made: a later control lies above an earlier one.
+///
+/// The form reader calls Loaded() last, once every component is there with its
+/// stored properties: the form then puts its controls on the window and raises
+/// OnCreate. A form made by code gets the same by calling Loaded() itself, or
+/// at its first Show().
+class SEVSEG_QT_EXPORT TForm : public TComponent {
 public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
@@ -59,14 +61,14 @@ public:
     const std::string& Caption() const { return FCaption; }
     void SetCaption(std::string Value);
 
-    // The client area's size in pixels.
+    /// The client area's size in pixels.
     int ClientWidth() const { return FClientWidth; }
     int ClientHeight() const { return FClientHeight; }
     void SetClientWidth(int Value);
     void SetClientHeight(int Value);
 
-    // The window's top-left corner, frame included, on the desktop: where it
-    // is while shown, else where Designed puts it.
+    /// The window's top-left corner, frame included, on the desktop: where it
+    /// is while shown, else where Designed puts it.
     int Left() const;
     int Top() const;
     void SetLeft(int Value);
@@ -75,34 +77,34 @@ public:
     TFormPosition Position() const { return FPosition; }
     void SetPosition(TFormPosition Value) { FPosition = Value; }
 
-    // Only a form designer uses these.
+    /// Only a form designer uses these.
     TFormFactor FormFactor;
     int DesignerMasterStyle = 0;
 
     TNotifyEvent OnCreate;
 
-    // Shows the window, placed as Position says; runs Loaded() first if it
-    // has not run yet.
+    /// Shows the window, placed as Position says; runs Loaded() first if it
+    /// has not run yet.
     void Show();
     void Hide();
     bool Visible() const;
-    // Closes the window. For the application's main form the application
-    // terminates, so its Run returns; closing the window by the window
-    // system's own means does the same.
+    /// Closes the window. For the application's main form the application
+    /// terminates, so its Run returns; closing the window by the window
+    /// system's own means does the same.
     void Close();
 
     void Loaded() override;
     bool IsLoaded() const { return FLoaded; }
 
-    // Puts every owned control that is not on the window yet onto it, and
-    // restacks all of them in ownership order.
+    /// Puts every owned control that is not on the window yet onto it, and
+    /// restacks all of them in ownership order.
     void AttachControls();
-    // Puts one control on the window, on top.
+    /// Puts one control on the window, on top.
     void AttachControl(TControl& Control);
-    // Chains the standard controls' keyboard focus by their TabOrder.
+    /// Chains the standard controls' keyboard focus by their TabOrder.
     void ApplyTabOrder();
 
-    // The window itself: the client area that the controls' widgets sit on.
+    /// The window itself: the client area that the controls' widgets sit on.
     QWidget* Window() const;
 
 private:

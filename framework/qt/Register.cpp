@@ -1,12 +1,12 @@
-#include "framework/qt/Register.h"
+#include "SevenSegment/framework/qt/Register.h"
 
-#include "framework/core/ClassRegistry.h"
-#include "framework/core/ControlProperties.h"
-#include "framework/qt/AlphaTrackBar.h"
-#include "framework/qt/ColorListBox.h"
-#include "framework/qt/Form.h"
-#include "framework/qt/StdCtrls.h"
-#include "framework/qt/Timer.h"
+#include "SevenSegment/framework/core/ClassRegistry.h"
+#include "SevenSegment/framework/core/ControlProperties.h"
+#include "SevenSegment/framework/qt/AlphaTrackBar.h"
+#include "SevenSegment/framework/qt/ColorListBox.h"
+#include "SevenSegment/framework/qt/Form.h"
+#include "SevenSegment/framework/qt/StdCtrls.h"
+#include "SevenSegment/framework/qt/Timer.h"
 
 namespace fw::qt {
 

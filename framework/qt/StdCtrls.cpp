@@ -1,4 +1,4 @@
-#include "framework/qt/StdCtrls.h"
+#include "SevenSegment/framework/qt/StdCtrls.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "framework/qt/WidgetControl.h"
+#include "SevenSegment/QtExport.h"
+
+#include "SevenSegment/framework/qt/WidgetControl.h"
 
 #include <cstdint>
 #include <string>
@@ -10,14 +12,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The small standard controls. Texts are UTF-8. An event is raised with the
-// control as Sender: from the user's action through the dispatch point, and
-// from a setter's change directly (not while the owning form is being read).
+/// The small standard controls. Texts are UTF-8. An event is raised with the
+/// control as Sender: from the user's action through the dispatch point, and
+/// from a setter's change directly (not while the owning form is being read).
 
 namespace fw::qt {
 
-// A push button; a click, by mouse or key, raises OnClick.
-class TButton : public TWidgetControl {
+/// A push button; a click, by mouse or key, raises OnClick.
+class SEVSEG_QT_EXPORT TButton : public TWidgetControl {
 public:
     explicit TButton(TComponent* AOwner);
 
@@ -30,8 +32,8 @@ private:
     std::string FText;
 };
 
-// A line of text, by default aligned to the left, like a caption.
-class TLabel : public TWidgetControl {
+/// A line of text, by default aligned to the left, like a caption.
+class SEVSEG_QT_EXPORT TLabel : public TWidgetControl {
 public:
     explicit TLabel(TComponent* AOwner);
 
@@ -44,8 +46,8 @@ private:
     std::string FText;
 };
 
-// A check box; each change of IsChecked raises OnChange.
-class TCheckBox : public TWidgetControl {
+/// A check box; each change of IsChecked raises OnChange.
+class SEVSEG_QT_EXPORT TCheckBox : public TWidgetControl {
 public:
     explicit TCheckBox(TComponent* AOwner);
 
@@ -68,8 +70,8 @@ enum class TTextAlign : std::uint8_t { Leading, Center, Trailing };
 
 class TEdit;
 
-// The text settings of an edit box; stored as TextSettings.HorzAlign.
-class TTextSettings {
+/// The text settings of an edit box; stored as TextSettings.HorzAlign.
+class SEVSEG_QT_EXPORT TTextSettings {
 public:
     TTextAlign HorzAlign() const { return FHorzAlign; }
     void SetHorzAlign(TTextAlign Value);
@@ -81,7 +83,7 @@ private:
     TTextAlign FHorzAlign = TTextAlign::Leading;
 };
 
-// A set of touch gestures, as a bit mask.
+/// A set of touch gestures, as a bit mask.
 enum class TInteractiveGestures : std::uint8_t {
     None = 0,
     Zoom = 1 << 0,
@@ -99,20 +101,20 @@ constexpr TInteractiveGestures operator&(TInteractiveGestures A, TInteractiveGes
     return TInteractiveGestures(std::uint8_t(A) & std::uint8_t(B));
 }
 
-// A one-line edit box.
-class TEdit : public TWidgetControl {
+/// A one-line edit box.
+class SEVSEG_QT_EXPORT TEdit : public TWidgetControl {
 public:
     explicit TEdit(TComponent* AOwner);
 
-    // What the box holds now, the user's typing included.
+    /// What the box holds now, the user's typing included.
     const std::string& Text() const { return FText; }
     void SetText(std::string Value);
 
     TTextSettings& TextSettings() { return FTextSettings; }
     const TTextSettings& TextSettings() const { return FTextSettings; }
 
-    // Stored as Touch.InteractiveGestures and read back; mouse and keyboard
-    // are all the Qt backend serves.
+    /// Stored as Touch.InteractiveGestures and read back; mouse and keyboard
+    /// are all the Qt backend serves.
     TInteractiveGestures TouchInteractiveGestures() const { return FTouchInteractiveGestures; }
     void SetTouchInteractiveGestures(TInteractiveGestures Value) {
         FTouchInteractiveGestures = Value;

@@ -1,4 +1,4 @@
-#include "framework/qt/Timer.h"
+#include "SevenSegment/framework/qt/Timer.h"
 
 #include <QTimer>
 

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "framework/core/Component.h"
-#include "framework/core/Events.h"
-#include "framework/qt/CallsFromQt.h"
+#include "SevenSegment/QtExport.h"
+
+#include "SevenSegment/framework/core/Component.h"
+#include "SevenSegment/framework/core/Events.h"
+#include "SevenSegment/framework/qt/CallsFromQt.h"
 
 #include <cstdint>
 
@@ -10,15 +12,15 @@ class QTimer;
 
 namespace fw::qt {
 
-// A non-visual component that raises OnTimer on the GUI thread every
-// Interval milliseconds while it is Enabled (and Interval is above 0).
-class TTimer : public TComponent {
+/// A non-visual component that raises OnTimer on the GUI thread every
+/// Interval milliseconds while it is Enabled (and Interval is above 0).
+class SEVSEG_QT_EXPORT TTimer : public TComponent {
 public:
     explicit TTimer(TComponent* AOwner);
     ~TTimer() override;
 
     std::uint32_t Interval() const { return FInterval; }
-    // A new interval starts counting afresh.
+    /// A new interval starts counting afresh.
     void SetInterval(std::uint32_t Value);
 
     bool Enabled() const { return FEnabled; }
@@ -26,7 +28,7 @@ public:
 
     TNotifyEvent OnTimer;
 
-    // Whether the Qt timer under it is running; for tests.
+    /// Whether the Qt timer under it is running; for tests.
     bool IsActive() const;
 
 private:

@@ -1,7 +1,7 @@
-#include "framework/qt/WidgetControl.h"
+#include "SevenSegment/framework/qt/WidgetControl.h"
 
-#include "framework/qt/ControlWidget.h"
-#include "framework/qt/Form.h"
+#include "SevenSegment/framework/qt/ControlWidget.h"
+#include "SevenSegment/framework/qt/Form.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "components/SevenSegment.h"
+#include "SevenSegment/components/SevenSegment.h"
 #include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>

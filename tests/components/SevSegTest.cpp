@@ -1,5 +1,5 @@
-#include "components/SevenSegment.h"
-#include "framework/core/RunTime.h"
+#include "SevenSegment/components/SevenSegment.h"
+#include "SevenSegment/framework/core/RunTime.h"
 #include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "components/SevenSegment.h"
-#include "framework/core/ClassRegistry.h"
-#include "framework/core/FormReader.h"
-#include "framework/core/FormWriter.h"
-#include "framework/core/Resources.h"
+#include "SevenSegment/components/SevenSegment.h"
+#include "SevenSegment/framework/core/ClassRegistry.h"
+#include "SevenSegment/framework/core/FormReader.h"
+#include "SevenSegment/framework/core/FormWriter.h"
+#include "SevenSegment/framework/core/Resources.h"
 
 #include <gtest/gtest.h>
 

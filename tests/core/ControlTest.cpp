@@ -1,5 +1,5 @@
-#include "framework/core/Control.h"
-#include "framework/core/RunTime.h"
+#include "SevenSegment/framework/core/Control.h"
+#include "SevenSegment/framework/core/RunTime.h"
 
 #include <gtest/gtest.h>
 

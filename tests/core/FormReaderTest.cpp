@@ -1,6 +1,6 @@
 #include "FormTestClasses.h"
 
-#include "framework/core/FormReader.h"
+#include "SevenSegment/framework/core/FormReader.h"
 
 #include <gtest/gtest.h>
 

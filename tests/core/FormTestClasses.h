@@ -4,10 +4,10 @@
 // property of every kind, a control with the re-published TControl set, and a
 // form with fields and methods. Each records what the reader did to it.
 
-#include "framework/core/ClassRegistry.h"
-#include "framework/core/Control.h"
-#include "framework/core/ControlProperties.h"
-#include "framework/core/RunTime.h"
+#include "SevenSegment/framework/core/ClassRegistry.h"
+#include "SevenSegment/framework/core/Control.h"
+#include "SevenSegment/framework/core/ControlProperties.h"
+#include "SevenSegment/framework/core/RunTime.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "FormTestClasses.h"
 
-#include "framework/core/FormReader.h"
-#include "framework/core/FormWriter.h"
+#include "SevenSegment/framework/core/FormReader.h"
+#include "SevenSegment/framework/core/FormWriter.h"
 
 #include <gtest/gtest.h>
 

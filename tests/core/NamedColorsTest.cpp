@@ -1,4 +1,4 @@
-#include "framework/core/NamedColors.h"
+#include "SevenSegment/framework/core/NamedColors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "demo/FormTest2.h"
-#include "framework/core/FormWriter.h"
-#include "framework/core/NamedColors.h"
-#include "framework/qt/ControlWidget.h"
+#include "SevenSegment/framework/core/FormWriter.h"
+#include "SevenSegment/framework/core/NamedColors.h"
+#include "SevenSegment/framework/qt/ControlWidget.h"
 #include "qt/QtTestSupport.h"
 #include "support/RecordingCanvas.h"
 

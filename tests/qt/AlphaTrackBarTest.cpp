@@ -1,6 +1,6 @@
 #include "QtTestSupport.h"
 
-#include "framework/qt/AlphaTrackBar.h"
+#include "SevenSegment/framework/qt/AlphaTrackBar.h"
 
 #include <cmath>
 #include <limits>

@@ -1,9 +1,9 @@
 #include "QtTestSupport.h"
 
-#include "framework/core/RunTime.h"
-#include "framework/qt/Application.h"
-#include "framework/qt/Display.h"
-#include "framework/qt/StdCtrls.h"
+#include "SevenSegment/framework/core/RunTime.h"
+#include "SevenSegment/framework/qt/Application.h"
+#include "SevenSegment/framework/qt/Display.h"
+#include "SevenSegment/framework/qt/StdCtrls.h"
 
 #include <QApplication>
 #include <QMessageBox>

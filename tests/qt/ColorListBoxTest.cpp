@@ -1,7 +1,7 @@
 #include "QtTestSupport.h"
 
-#include "framework/core/NamedColors.h"
-#include "framework/qt/ColorListBox.h"
+#include "SevenSegment/framework/core/NamedColors.h"
+#include "SevenSegment/framework/qt/ColorListBox.h"
 
 #include <QListWidget>
 

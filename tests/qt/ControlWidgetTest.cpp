@@ -1,6 +1,6 @@
-#include "framework/qt/ControlWidget.h"
-#include "components/SevenSegment.h"
-#include "framework/core/RunTime.h"
+#include "SevenSegment/framework/qt/ControlWidget.h"
+#include "SevenSegment/components/SevenSegment.h"
+#include "SevenSegment/framework/core/RunTime.h"
 
 #include <gtest/gtest.h>
 

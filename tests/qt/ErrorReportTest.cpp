@@ -1,10 +1,10 @@
 #include "QtTestSupport.h"
 
-#include "framework/core/RunTime.h"
-#include "framework/qt/AlphaTrackBar.h"
-#include "framework/qt/ColorListBox.h"
-#include "framework/qt/ErrorReport.h"
-#include "framework/qt/StdCtrls.h"
+#include "SevenSegment/framework/core/RunTime.h"
+#include "SevenSegment/framework/qt/AlphaTrackBar.h"
+#include "SevenSegment/framework/qt/ColorListBox.h"
+#include "SevenSegment/framework/qt/ErrorReport.h"
+#include "SevenSegment/framework/qt/StdCtrls.h"
 
 #include <QApplication>
 #include <QCheckBox>

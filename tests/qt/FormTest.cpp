@@ -1,11 +1,11 @@
 #include "QtTestSupport.h"
 
-#include "components/SevenSegment.h"
-#include "framework/qt/AlphaTrackBar.h"
-#include "framework/qt/ColorListBox.h"
-#include "framework/qt/ControlWidget.h"
-#include "framework/qt/StdCtrls.h"
-#include "framework/qt/Timer.h"
+#include "SevenSegment/components/SevenSegment.h"
+#include "SevenSegment/framework/qt/AlphaTrackBar.h"
+#include "SevenSegment/framework/qt/ColorListBox.h"
+#include "SevenSegment/framework/qt/ControlWidget.h"
+#include "SevenSegment/framework/qt/StdCtrls.h"
+#include "SevenSegment/framework/qt/Timer.h"
 
 #include <QGuiApplication>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/core/Events.h"
-#include "framework/qt/Form.h"
+#include "SevenSegment/framework/core/Events.h"
+#include "SevenSegment/framework/qt/Form.h"
 
 #include <gtest/gtest.h>
 

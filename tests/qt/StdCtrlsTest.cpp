@@ -1,6 +1,6 @@
 #include "QtTestSupport.h"
 
-#include "framework/qt/StdCtrls.h"
+#include "SevenSegment/framework/qt/StdCtrls.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "QtTestSupport.h"
 
-#include "framework/core/RunTime.h"
-#include "framework/qt/Timer.h"
+#include "SevenSegment/framework/core/RunTime.h"
+#include "SevenSegment/framework/qt/Timer.h"
 
 #include <QPointer>
 #include <QThread>

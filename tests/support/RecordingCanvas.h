@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/core/Canvas.h"
+#include "SevenSegment/framework/core/Canvas.h"
 
 #include <bit>
 #include <cstdint>

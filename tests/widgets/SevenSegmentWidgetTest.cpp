@@ -1,6 +1,6 @@
 #include "WidgetTestSupport.h"
 
-#include "components/SevenSegment.h"
+#include "SevenSegment/components/SevenSegment.h"
 #include "widgets/WidgetSupport.h"
 
 #include <SevenSegment/SevenSegmentWidget.h>

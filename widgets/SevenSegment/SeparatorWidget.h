@@ -1,6 +1,8 @@
 #pragma once
 
-#include "components/SevenSegment.h"
+#include "SevenSegment/WidgetsExport.h"
+
+#include "SevenSegment/components/SevenSegment.h"
 
 #include <QColor>
 #include <QWidget>
@@ -9,14 +11,14 @@
 
 namespace SevenSegment {
 
-// The colon (two dots) or point (one dot) between groups of digits, lit or
-// unlit, as a Qt widget; with blinkInterval it blinks by itself, as the colon
-// of a clock does. Dots are squares as wide as the widget, one at the bottom
-// and, with two, one at the top: give it a height of at least twice its width.
-// Unlit dots are drawn in unlitColor at unlitOpacity. Transparent background
-// unless autoFillBackground or a style sheet says otherwise. Assistive
-// technology reads it as ":" or ".", checked while lit.
-class SeparatorWidget : public QWidget {
+/// The colon (two dots) or point (one dot) between groups of digits, lit or
+/// unlit, as a Qt widget; with blinkInterval it blinks by itself, as the colon
+/// of a clock does. Dots are squares as wide as the widget, one at the bottom
+/// and, with two, one at the top: give it a height of at least twice its width.
+/// Unlit dots are drawn in unlitColor at unlitOpacity. Transparent background
+/// unless autoFillBackground or a style sheet says otherwise. Assistive
+/// technology reads it as ":" or ".", checked while lit.
+class SEVSEG_WIDGETS_EXPORT SeparatorWidget : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int dotCount READ dotCount WRITE setDotCount NOTIFY dotCountChanged)
     Q_PROPERTY(bool lit READ isLit WRITE setLit NOTIFY litChanged)
@@ -31,14 +33,14 @@ public:
     explicit SeparatorWidget(QWidget* parent = nullptr);
     ~SeparatorWidget() override;
 
-    // 1 or 2; 0 becomes 1 and anything above 2 becomes 2.
+    /// 1 or 2; 0 becomes 1 and anything above 2 becomes 2.
     int dotCount() const;
     bool isLit() const;
     QColor litColor() const;
     QColor unlitColor() const;
     qreal unlitOpacity() const;
-    // Milliseconds between toggles of lit; 0 (the default) keeps it steady.
-    // A negative interval counts as 0.
+    /// Milliseconds between toggles of lit; 0 (the default) keeps it steady.
+    /// A negative interval counts as 0.
     int blinkInterval() const;
 
     TSeparator& control();
@@ -69,7 +71,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Heard after every change of the control, whoever made it.
+    /// Heard after every change of the control, whoever made it.
     void ControlChanged();
 
     struct Private;

@@ -1,7 +1,7 @@
 // Starts up the way our programs do, closes its main form through a click on
 // its own button, and says what it saw. The application tests run it.
-#include "framework/qt/Application.h"
-#include "framework/qt/StdCtrls.h"
+#include "SevenSegment/framework/qt/Application.h"
+#include "SevenSegment/framework/qt/StdCtrls.h"
 
 #include <QPushButton>
 #include <QTimer>

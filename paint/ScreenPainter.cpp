@@ -1,6 +1,6 @@
-#include "framework/qt/ScreenPainter.h"
+#include "SevenSegment/paint/ScreenPainter.h"
 
-#include "framework/core/Events.h"
+#include "SevenSegment/framework/core/Events.h"
 
 #include <QPaintEngine>
 #include <QTransform>

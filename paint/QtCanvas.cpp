@@ -1,4 +1,4 @@
-#include "framework/qt/QtCanvas.h"
+#include "SevenSegment/paint/QtCanvas.h"
 
 #include <QPointF>
 #include <QVarLengthArray>

@@ -1,7 +1,7 @@
-#include "framework/qt/ScreenPainter.h"
-#include "components/SevenSegment.h"
-#include "framework/qt/ControlWidget.h"
-#include "framework/qt/QtCanvas.h"
+#include "SevenSegment/paint/ScreenPainter.h"
+#include "SevenSegment/components/SevenSegment.h"
+#include "SevenSegment/framework/qt/ControlWidget.h"
+#include "SevenSegment/paint/QtCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "components/SevenSegment.h"
-#include "framework/qt/QtCanvas.h"
+#include "SevenSegment/components/SevenSegment.h"
+#include "SevenSegment/paint/QtCanvas.h"
 #include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "framework/core/Canvas.h"
+#include "SevenSegment/PaintExport.h"
+
+#include "SevenSegment/framework/core/Canvas.h"
 
 #include <QBrush>
 #include <QPainter>
@@ -10,10 +12,10 @@
 
 namespace fw::qt {
 
-// Solid brushes by colour. A canvas lives for one paint, and a QBrush costs a
-// heap block to make, so whoever paints again and again (a host widget) keeps
-// one of these and lends it to each canvas.
-class TQtBrushCache {
+/// Solid brushes by colour. A canvas lives for one paint, and a QBrush costs a
+/// heap block to make, so whoever paints again and again (a host widget) keeps
+/// one of these and lends it to each canvas.
+class SEVSEG_PAINT_EXPORT TQtBrushCache {
 public:
     const QBrush& For(TAlphaColor Color);
 
@@ -24,13 +26,13 @@ private:
     std::size_t FNextSlot = 0;
 };
 
-// A TCanvas over a QPainter that someone else has begun. Fills are
-// antialiased. The painter's opacity and brush are changed only when a fill
-// needs other ones, and brushes come from a cache, so steady painting builds
-// no Qt objects.
-class TQtCanvas final : public TCanvas {
+/// A TCanvas over a QPainter that someone else has begun. Fills are
+/// antialiased. The painter's opacity and brush are changed only when a fill
+/// needs other ones, and brushes come from a cache, so steady painting builds
+/// no Qt objects.
+class SEVSEG_PAINT_EXPORT TQtCanvas final : public TCanvas {
 public:
-    // Without a cache of the caller's the canvas makes one of its own.
+    /// Without a cache of the caller's the canvas makes one of its own.
     explicit TQtCanvas(QPainter& APainter, TQtBrushCache* ABrushes = nullptr);
     ~TQtCanvas() override;
 
@@ -39,7 +41,7 @@ public:
                   float AOpacity, TCornerType ACornerType = TCornerType::Round) override;
 
 private:
-    // False when the fill would draw nothing; otherwise the painter is ready.
+    /// False when the fill would draw nothing; otherwise the painter is ready.
     bool Prepare(float AOpacity);
 
     QPainter& FPainter;

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "framework/core/Canvas.h"
+#include "SevenSegment/PaintExport.h"
+
+#include "SevenSegment/framework/core/Canvas.h"
 
 #include <QImage>
 #include <QPainter>
@@ -11,10 +13,10 @@
 
 namespace fw::qt {
 
-// One solid fill of a paint, as a control handed it to its canvas: a polygon
-// or an axis-parallel rectangle (kept as its four corners), the brush colour
-// and the opacity already clamped to (0, 1].
-struct TRecordedFill {
+/// One solid fill of a paint, as a control handed it to its canvas: a polygon
+/// or an axis-parallel rectangle (kept as its four corners), the brush colour
+/// and the opacity already clamped to (0, 1].
+struct SEVSEG_PAINT_EXPORT TRecordedFill {
     static constexpr std::size_t MaxCorners = 8;
     std::array<TPointF, MaxCorners> Points{};
     std::uint8_t Count = 0;
@@ -25,11 +27,11 @@ struct TRecordedFill {
     bool SameShape(const TRecordedFill& Other) const;
 };
 
-// Takes a paint's fills without drawing them. Fills that draw nothing on a
-// TQtCanvas are dropped here too; a fill the cache cannot take (a rounded
-// rectangle, a polygon of many corners) or more fills than a picture is worth
-// keeping for mark the whole paint unsupported.
-class TFillRecorder final : public TCanvas {
+/// Takes a paint's fills without drawing them. Fills that draw nothing on a
+/// TQtCanvas are dropped here too; a fill the cache cannot take (a rounded
+/// rectangle, a polygon of many corners) or more fills than a picture is worth
+/// keeping for mark the whole paint unsupported.
+class SEVSEG_PAINT_EXPORT TFillRecorder final : public TCanvas {
 public:
     explicit TFillRecorder(std::vector<TRecordedFill>& AInto) : FInto(AInto) { FInto.clear(); }
 
@@ -46,24 +48,24 @@ private:
     bool FSupported = true;
 };
 
-// The finished picture of one control in device pixels, kept between paints,
-// so that a paint with nothing changed is one image blit, and a new value
-// redraws only the groups of fills (the digit cells) whose colours changed.
-//
-// Qt's raster engine is slow for translucent antialiased polygons with
-// fractional edges: the spans of such a fill go to Qt's GUI thread pool and
-// the painting thread waits for them, so most of the time goes to waking
-// threads and switching to them. Here Qt rasterises each
-// distinct shape once into an 8-bit coverage mask (Qt's own coverage, so the
-// edges stay Qt's); a group's look is composed from the masks by a plain loop
-// with Qt's rounding of each fill, kept for reuse (a cell's few looks), and
-// copied into the picture. The picture is transparent where nothing is drawn
-// and is drawn with SourceOver, so it composes over whatever lies beneath.
-class TPaintCache {
+/// The finished picture of one control in device pixels, kept between paints,
+/// so that a paint with nothing changed is one image blit, and a new value
+/// redraws only the groups of fills (the digit cells) whose colours changed.
+///
+/// Qt's raster engine is slow for translucent antialiased polygons with
+/// fractional edges: the spans of such a fill go to Qt's GUI thread pool and
+/// the painting thread waits for them, so most of the time goes to waking
+/// threads and switching to them. Here Qt rasterises each
+/// distinct shape once into an 8-bit coverage mask (Qt's own coverage, so the
+/// edges stay Qt's); a group's look is composed from the masks by a plain loop
+/// with Qt's rounding of each fill, kept for reuse (a cell's few looks), and
+/// copied into the picture. The picture is transparent where nothing is drawn
+/// and is drawn with SourceOver, so it composes over whatever lies beneath.
+class SEVSEG_PAINT_EXPORT TPaintCache {
 public:
-    // Where the picture sits on the device: a uniform scale (world scale times
-    // device pixel ratio) and the fractional part of the control's origin.
-    // The whole-pixel part may change freely between paints.
+    /// Where the picture sits on the device: a uniform scale (world scale times
+    /// device pixel ratio) and the fractional part of the control's origin.
+    /// The whole-pixel part may change freely between paints.
     struct TPlacement {
         double Scale = 0;
         double FractionX = 0;
@@ -71,18 +73,18 @@ public:
         friend bool operator==(const TPlacement&, const TPlacement&) = default;
     };
 
-    // Brings the picture up to date with Fills, a paint's recording placed at
-    // APlacement. False when the picture would be too large to keep; then
-    // nothing is kept and the caller paints plainly.
+    /// Brings the picture up to date with Fills, a paint's recording placed at
+    /// APlacement. False when the picture would be too large to keep; then
+    /// nothing is kept and the caller paints plainly.
     bool Update(std::vector<TRecordedFill>& Fills, const TPlacement& APlacement);
 
-    // Draws the picture with its origin at device pixel (DeviceX, DeviceY).
+    /// Draws the picture with its origin at device pixel (DeviceX, DeviceY).
     void Draw(QPainter& APainter, double DeviceX, double DeviceY) const;
 
-    // Whether a picture is kept for that placement.
+    /// Whether a picture is kept for that placement.
     bool Holds(const TPlacement& APlacement) const { return FValid && APlacement == FPlacement; }
 
-    // Forgets the picture; the next Update starts afresh.
+    /// Forgets the picture; the next Update starts afresh.
     void Clear() { FValid = false; }
 
 private:
@@ -90,10 +92,10 @@ private:
         int Left = 0, Top = 0, Right = 0, Bottom = 0;
     };
     struct TRowSpan {
-        // Covered pixels [Begin, End), fully covered [FullBegin, FullEnd).
+        /// Covered pixels [Begin, End), fully covered [FullBegin, FullEnd).
         std::int32_t Begin = 0, End = 0, FullBegin = 0, FullEnd = 0;
     };
-    // One shape's coverage, rasterised once by Qt.
+    /// One shape's coverage, rasterised once by Qt.
     struct TMask {
         int AtlasX = 0, AtlasY = 0, Width = 0, Height = 0;
         TRect Covered;        // the pixels with any coverage
@@ -103,21 +105,21 @@ private:
         std::size_t KeyLength = 0;
         std::size_t Fill = 0; // the fill that is drawn to make the mask
     };
-    // One fill of the picture.
+    /// One fill of the picture.
     struct TPlaced {
         std::size_t Mask = 0;
         int X = 0, Y = 0;         // the mask's top-left in the picture
         std::uint32_t Source = 0; // premultiplied colour times opacity
         std::size_t Cluster = 0;
     };
-    // Fills that share pixels, alone in their rectangle (a digit cell).
+    /// Fills that share pixels, alone in their rectangle (a digit cell).
     struct TCluster {
         TRect Area;
         std::size_t Fills = 0, Count = 0; // in FClusterFills
         std::size_t Shape = 0;
     };
-    // Clusters alike up to a whole-pixel shift, with finished images of the
-    // looks they showed last.
+    /// Clusters alike up to a whole-pixel shift, with finished images of the
+    /// looks they showed last.
     struct TShape {
         int Width = 0, Height = 0;
         std::size_t Count = 0, Uses = 1;
@@ -131,16 +133,16 @@ private:
         std::size_t Pixels = 0; // in FSpritePixels
     };
 
-    // Qt's premultiplied fill colour for a brush colour at an opacity.
+    /// Qt's premultiplied fill colour for a brush colour at an opacity.
     std::uint32_t Source(TAlphaColor Color, float Opacity);
     void Rebuild(const std::vector<TRecordedFill>& Fills);
-    // False when the masks would be too large to keep.
+    /// False when the masks would be too large to keep.
     bool BuildMasks(const std::vector<TRecordedFill>& Fills);
     void BuildClusters();
-    // Puts the cluster's current look into the picture.
+    /// Puts the cluster's current look into the picture.
     void ShowCluster(std::size_t Index);
-    // Blends fills onto a transparent image of Width x Height (no padding);
-    // a fill's picture position minus the shift is its position there.
+    /// Blends fills onto a transparent image of Width x Height (no padding);
+    /// a fill's picture position minus the shift is its position there.
     void Compose(std::uint32_t* Pixels, int Width, int Height, int ShiftX, int ShiftY,
                  const std::size_t* Fills, std::size_t Count);
 

@@ -1,4 +1,4 @@
-#include "framework/qt/PaintCache.h"
+#include "SevenSegment/paint/PaintCache.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "SevenSegment/PaintExport.h"
+
+#include "SevenSegment/framework/core/Control.h"
+#include "SevenSegment/paint/PaintCache.h"
+#include "SevenSegment/paint/QtCanvas.h"
+
+#include <QPainter>
+
+#include <vector>
+
+namespace fw::qt {
+
+/// The one way a control is painted on screen, shared by every host widget (the
+/// form host and the Qt widgets). Whatever makes repeated paints cheap lives
+/// here, so all hosts get it at once; a canvas that is not on screen (an image,
+/// an SVG writer, a recorder) keeps the plain per-shape calls of TQtCanvas.
+///
+/// A host keeps one of these per control and tells it when the control's look
+/// may have changed (Invalidate: from the control's repaint request, a size
+/// change, a new host); everything else it may keep between paints.
+///
+/// On Qt's raster engine, with a painter that only translates and scales
+/// uniformly, the control's finished picture is kept (see TPaintCache): a
+/// paint after Invalidate records the control's fills and redraws only what
+/// changed, and any paint then draws the picture with one blit. Anything else
+/// is painted plainly, each fill straight onto the painter: a control with an
+/// OnPaint handler (it may draw what no recording keeps), a rotated or sheared
+/// painter, another paint engine (a printer, an SVG generator), another
+/// composition mode, or a fill the picture cannot take.
+class SEVSEG_PAINT_EXPORT TScreenPainter {
+public:
+    /// Paints AControl with APainter, whose origin is the control's top-left
+    /// corner in the painter's device (a host translates first).
+    void Paint(QPainter& APainter, TControl& AControl);
+
+    /// The control's look may differ from the last paint.
+    void Invalidate();
+
+private:
+    void PaintPlain(QPainter& APainter, TControl& AControl);
+
+    /// Outlives each paint's canvas, so that repainting makes no brushes.
+    TQtBrushCache FBrushes;
+    TPaintCache FCache;
+    /// The fills of the latest recording; kept so that recording reuses them.
+    std::vector<TRecordedFill> FFills;
+    bool FInvalid = true;
+};
+
+} // namespace fw::qt
