@@ -24,7 +24,14 @@ void Register() {
         .Property("Value", &TSevSeg::Value, &TSevSeg::SetValue)
         .Include(fw::ControlProperties)
         .Event("OnChange", &TSevSeg::OnChange)
-        .Include(fw::ControlEvents);
+        .Include(fw::ControlEvents)
+        // What the constructor sets where that is not what the storage rules
+        // leave out, so that CellSpace 0 or Opacity 1 is written and read
+        // back as set.
+        .StartsAt("CellSize", 10.0f)
+        .StartsAt("CellSpace", 2.0f)
+        .StartsAt("DigitSpace", 12.0f)
+        .StartsAt("Opacity", 0.1f);
 
     fw::RegisterClass<TSeparator, fw::TControl>("TSeparator")
         .Color("ColorOff", &TSeparator::ColorOff, &TSeparator::SetColorOff)
@@ -32,7 +39,8 @@ void Register() {
         .Property("CountDot", &TSeparator::CountDot, &TSeparator::SetCountDot)
         .Property("IndOn", &TSeparator::IndOn, &TSeparator::SetIndOn, fw::StoredUnlessDefault(true))
         .Include(fw::ControlProperties)
-        .Include(fw::ControlEvents);
+        .Include(fw::ControlEvents)
+        .StartsAt("Opacity", 0.1f);
 }
 
 } // namespace SevenSegment

@@ -4,12 +4,9 @@
 // that clamps or rounds has done so in the first read, and a property at its
 // stored default is left out both times, so nothing is left to change.
 //
-// One known exception is let through, and only that one: a value the writer
-// leaves out as its stored default although a new object of the class starts
-// with another (TControl's Opacity is stored unless 1, TSevSeg and TSeparator
-// start at 0.1; TSevSeg's CellSize, CellSpace and DigitSpace are stored unless
-// 0 and start otherwise). Such a value comes back as the constructor's. Drop
-// the exception once the stored defaults agree with the constructors.
+// No case is let through: a value that a storage rule leaves out but a new
+// object does not start with is written all the same (TClassBuilder::StartsAt),
+// so it reads back as it was and the second text equals the first.
 
 #include "SevenSegment/framework/core/ClassRegistry.h"
 #include "SevenSegment/framework/core/FormReader.h"
@@ -18,27 +15,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-
-namespace {
-
-// Whether C, or a component it owns, has a value the writer leaves out that a
-// new object of its class would not have.
-bool LosesADefault(const fw::TComponent& C) {
-    const fw::TClassInfo* Class = fw::ClassOf(C);
-    if (Class && Class->IsCreatable()) {
-        const std::unique_ptr<fw::TComponent> Fresh(Class->Create(nullptr));
-        for (const fw::TPropertyInfo* P : Class->Properties())
-            if (!P->IsStored(C) && P->IsStored(*Fresh)) return true;
-    }
-    for (const fw::TComponent* Owned : C.Components())
-        if (LosesADefault(*Owned)) return true;
-    return false;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     static const bool Registered = (fuzz::Register(), true);
@@ -52,7 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         } catch (const fw::EReadError&) {
             return 0; // the reader's own target checks what a failed read leaves
         }
-        if (LosesADefault(Form)) return 0;
         try {
             First = fw::WriteComponent(Form);
         } catch (const fw::Exception& E) {

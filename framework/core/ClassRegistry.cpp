@@ -113,6 +113,27 @@ void TClassInfo::AddProperty(TPropertyInfo Info) {
     FProperties.push_back(std::move(Info));
 }
 
+const TPropertyValue* TClassInfo::StartValue(std::string_view AName) const {
+    for (const TClassInfo* C = this; C; C = C->FParent)
+        for (const auto& [Name, Value] : C->FStartValues)
+            if (Name == AName) return &Value;
+    return nullptr;
+}
+
+void TClassInfo::AddStartValue(std::string_view AName, TPropertyValue AValue) {
+    const TPropertyInfo* P = FindProperty(AName);
+    if (!P) throw Exception(FName + ": no property '" + std::string(AName) + "' to start at");
+    if (P->StorageDefault && P->StorageDefault->index() != AValue.index())
+        throw Exception(FName + ": the start value of '" + std::string(AName) +
+                        "' is of another kind than the property");
+    for (auto& [Name, Value] : FStartValues)
+        if (Name == AName) {
+            Value = std::move(AValue);
+            return;
+        }
+    FStartValues.emplace_back(std::string(AName), std::move(AValue));
+}
+
 void TClassInfo::AddEvent(TEventInfo Info) {
     CheckNewName("event", Info.Name);
     FEvents.push_back(std::move(Info));
@@ -137,6 +158,7 @@ void TClassInfo::Reset(const TClassInfo* AParent, TComponentFactory ACreate,
     FEvents.clear();
     FFields.clear();
     FMethods.clear();
+    FStartValues.clear();
 }
 
 namespace {

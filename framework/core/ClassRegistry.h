@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -125,6 +126,8 @@ struct SEVSEG_CORE_EXPORT TPropertyInfo {
     std::function<TPropertyValue(const TComponent&)> Get;
     std::function<void(TComponent&, const TPropertyValue&)> Set;
     std::function<bool(const TComponent&)> IsStored;
+    /// The value a StoredUnlessDefault rule leaves out; empty for other rules.
+    std::optional<TPropertyValue> StorageDefault;
 };
 
 struct SEVSEG_CORE_EXPORT TEventInfo {
@@ -179,8 +182,14 @@ public:
     const TFieldInfo* FindField(std::string_view AName) const;
     const TMethodInfo* FindMethod(std::string_view AName) const;
 
+    /// The value a new object of this class starts with for the property
+    /// Name, where the class declared one (its own or a base's declaration,
+    /// the nearest first); nullptr otherwise.
+    const TPropertyValue* StartValue(std::string_view AName) const;
+
     /// For the builder.
     void AddProperty(TPropertyInfo Info);
+    void AddStartValue(std::string_view AName, TPropertyValue AValue);
     void AddEvent(TEventInfo Info);
     void AddField(TFieldInfo Info);
     void AddMethod(TMethodInfo Info);
@@ -199,6 +208,7 @@ private:
     std::vector<TEventInfo> FEvents;
     std::vector<TFieldInfo> FFields;
     std::vector<TMethodInfo> FMethods;
+    std::vector<std::pair<std::string, TPropertyValue>> FStartValues;
 };
 
 /// Class lookups; nullptr when nothing of that name or type is registered.
@@ -212,8 +222,9 @@ namespace Detail {
 /// Registers or, for a name already registered with the same type, resets a
 /// class. The base class must be registered already. Raises fw::Exception
 /// when the name or the type is taken by another class.
-SEVSEG_CORE_EXPORT TClassInfo& RegisterClassInfo(std::string_view Name, std::type_index Type, std::type_index Base,
-                              TComponentFactory Create, TInstanceTest IsInstance);
+SEVSEG_CORE_EXPORT TClassInfo& RegisterClassInfo(std::string_view Name, std::type_index Type,
+                                                 std::type_index Base, TComponentFactory Create,
+                                                 TInstanceTest IsInstance);
 
 template <class T> using ValueOf = std::remove_cvref_t<T>;
 
@@ -222,6 +233,19 @@ template <class V> std::int64_t ToInt64(V Value) {
         return static_cast<std::int64_t>(static_cast<std::underlying_type_t<V>>(Value));
     else
         return static_cast<std::int64_t>(Value);
+}
+
+/// A value as the registry holds it: bool, float and text as they are, every
+/// integer, enumeration, set and colour as a 64-bit integer.
+template <class V> TPropertyValue ToPropertyValue(V Value) {
+    if constexpr (std::is_same_v<V, bool>)
+        return TPropertyValue(std::in_place_type<bool>, Value);
+    else if constexpr (std::is_same_v<V, float>)
+        return TPropertyValue(std::in_place_type<float>, Value);
+    else if constexpr (std::is_convertible_v<V, std::string_view>)
+        return TPropertyValue(std::in_place_type<std::string>, std::string(Value));
+    else
+        return TPropertyValue(std::in_place_type<std::int64_t>, ToInt64<V>(Value));
 }
 } // namespace Detail
 
@@ -358,6 +382,18 @@ public:
         return *this;
     }
 
+    /// Declares what a new object of the class starts with for a property,
+    /// its own or a base's, where that differs from the value the property's
+    /// StoredUnlessDefault rule leaves out (TSevSeg's CellSpace starts at 2
+    /// and is left out at 0). The writer then also writes the property when
+    /// it holds the left-out value, so that reading the description back
+    /// gives that value and not the start value. Raises fw::Exception for a
+    /// property the class does not have or a value of another kind.
+    template <class V> TClassBuilder& StartsAt(std::string_view Name, V Value) {
+        FInfo.AddStartValue(Name, Detail::ToPropertyValue<V>(Value));
+        return *this;
+    }
+
     /// Adds a reusable group of registrations: Piece(*this).
     template <class P> TClassBuilder& Include(const P& Piece) {
         Piece(*this);
@@ -389,6 +425,7 @@ private:
             P.IsStored = [Get, Default = static_cast<V>(Rule.Default)](const TComponent& C) {
                 return !(static_cast<V>(Read(Get, C)) == Default);
             };
+            P.StorageDefault = Detail::ToPropertyValue<V>(static_cast<V>(Rule.Default));
         } else {
             P.IsStored = [Predicate = Rule.Predicate](const TComponent& C) {
                 return static_cast<bool>(std::invoke(Predicate, static_cast<const T&>(C)));

@@ -85,7 +85,8 @@ public:
             throw Exception("Cannot store " + Quoted(C.Name()) + ": its class is not registered");
         Line(Level, "object " + C.Name() + ": " + Class->Name());
         for (const TPropertyInfo* P : Class->Properties())
-            if (P->IsStored(C)) Line(Level + 1, P->Name + " = " + ValueText(C, *P));
+            if (P->IsStored(C) || DiffersFromStart(C, *Class, *P))
+                Line(Level + 1, P->Name + " = " + ValueText(C, *P));
         for (const TEventInfo* E : Class->Events()) {
             const std::string Method = E->MethodName(C);
             if (!Method.empty()) Line(Level + 1, E->Name + " = " + Method);
@@ -96,6 +97,14 @@ public:
     }
 
 private:
+    // A value the storage rule leaves out is still written when a new object
+    // starts with another one: left out, it would read back as that other.
+    static bool DiffersFromStart(const TComponent& C, const TClassInfo& Class,
+                                 const TPropertyInfo& P) {
+        const TPropertyValue* Start = Class.StartValue(P.Name);
+        return Start && !(P.Get(C) == *Start);
+    }
+
     void Line(int Level, const std::string& Text) {
         Out.append(static_cast<std::size_t>(Level) * 2, ' ');
         Out += Text;

@@ -11,7 +11,10 @@ namespace fw {
 /// The stored form description of C and the components it owns, nested, in
 /// the format ReadComponent reads: each object's properties in published order
 /// as far as their storage rules select them, then its events that are bound to
-/// a published method by name. Two spaces indent each level; lines end in LF.
+/// a published method by name. A property that its rule leaves out at its
+/// storage default is written all the same when the object's class declared
+/// another start value for it (TClassBuilder::StartsAt), so that what was set
+/// reads back as it was. Two spaces indent each level; lines end in LF.
 ///
 /// Values: integers in decimal; floats as the shortest decimal that reads back
 /// to the same float (100, 16.5, 1E-4); True/False; colours as claName when the

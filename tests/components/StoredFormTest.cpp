@@ -131,15 +131,26 @@ TEST_F(StoredForm, AControlStoresWhatItsStorageRulesSelect) {
          Lines({"object C: TSevSeg", "  CellSize = 10", "  CellSpace = 2", "  ColorOff = claGreen",
                 "  ColorOn = claLime"}) +
              SevSegTail},
-        {"TSevSeg with CellSpace 0: no CellSpace",
+        // 0 is what the rule leaves out, but a new one starts at 2.
+        {"TSevSeg with CellSpace 0: written all the same",
          [] {
              auto* S = new TSevSeg(nullptr);
              S->SetCellSpace(0);
              return S;
          },
-         Lines({"object C: TSevSeg", "  CellSize = 10", "  ColorOff = claGreen",
+         Lines({"object C: TSevSeg", "  CellSize = 10", "  CellSpace = 0", "  ColorOff = claGreen",
                 "  ColorOn = claLime"}) +
              SevSegTail},
+        {"TSevSeg with Opacity 1: written, a new one starts at 0.1",
+         [] {
+             auto* S = new TSevSeg(nullptr);
+             S->SetOpacity(1);
+             return S;
+         },
+         Lines({"object C: TSevSeg", "  CellSize = 10", "  CellSpace = 2", "  ColorOff = claGreen",
+                "  ColorOn = claLime", "  DigitCount = 2", "  DigitSpace = 12",
+                "  HideNonsign = False", "  Value = 0", "  Opacity = 1", "  Position.X = 0",
+                "  Position.Y = 0", "  Size.Width = 90", "  Size.Height = 80", "end"})},
         {"TSeparator with the constructor's defaults: no IndOn",
          [] { return new TSeparator(nullptr); },
          Lines({"object C: TSeparator", "  ColorOff = claGreen", "  ColorOn = claLime",
@@ -233,13 +244,67 @@ TEST_F(StoredForm, WriteThenReadGivesTheSameState) {
     EXPECT_FALSE(Copy.Separator1->IndOn());
     EXPECT_FALSE(Copy.Separator1->Visible());
     EXPECT_EQ(fw::WriteComponent(Copy), fw::WriteComponent(Form));
+}
 
-    // The one exception the storage rules make: CellSpace 0 is its stored
-    // default and is left out, so reading gives the constructor's 2 again.
-    S->SetCellSpace(0);
-    TDisplayForm Again;
-    fw::ReadComponent(Again, fw::WriteComponent(Form));
-    EXPECT_EQ(Again.SevSeg1->CellSpace(), 2);
+// The values a storage rule leaves out but a new control does not start
+// with: each comes back as set, not as the constructor's.
+TEST_F(StoredForm, KeepsValuesEqualToAStorageDefaultThatANewControlLacks) {
+    struct Case {
+        const char* What;
+        std::function<void(TSevSeg&, TSeparator&)> Set;
+        std::function<bool(const TSevSeg&, const TSeparator&)> Kept;
+    };
+    const Case Cases[] = {
+        {"CellSpace 0", [](TSevSeg& S, TSeparator&) { S.SetCellSpace(0); },
+         [](const TSevSeg& S, const TSeparator&) { return S.CellSpace() == 0; }},
+        {"indicator Opacity 1", [](TSevSeg& S, TSeparator&) { S.SetOpacity(1); },
+         [](const TSevSeg& S, const TSeparator&) { return S.Opacity() == 1; }},
+        {"separator Opacity 1", [](TSevSeg&, TSeparator& D) { D.SetOpacity(1); },
+         [](const TSevSeg&, const TSeparator& D) { return D.Opacity() == 1; }},
+        {"CellSpace 0 and Opacity 1 together",
+         [](TSevSeg& S, TSeparator&) {
+             S.SetCellSpace(0);
+             S.SetOpacity(1);
+         },
+         [](const TSevSeg& S, const TSeparator&) {
+             return S.CellSpace() == 0 && S.Opacity() == 1;
+         }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TDisplayForm Form;
+        Form.SetName("Form1");
+        auto* S = new TSevSeg(&Form);
+        S->SetName("SevSeg1");
+        auto* D = new TSeparator(&Form);
+        D->SetName("Separator1");
+        C.Set(*S, *D);
+        const std::string Text = fw::WriteComponent(Form);
+        TDisplayForm Copy;
+        fw::ReadComponent(Copy, Text);
+        ASSERT_NE(Copy.SevSeg1, nullptr);
+        ASSERT_NE(Copy.Separator1, nullptr);
+        EXPECT_TRUE(C.Kept(*Copy.SevSeg1, *Copy.Separator1)) << Text;
+        EXPECT_EQ(fw::WriteComponent(Copy), Text);
+    }
+}
+
+// Every property whose rule leaves a value out either holds that value in a
+// new control or declares what it starts with; otherwise setting the left-out
+// value would be lost on the way through a description.
+TEST_F(StoredForm, EveryLeftOutValueANewControlLacksIsDeclared) {
+    for (const char* Name : {"TSevSeg", "TSeparator"}) {
+        SCOPED_TRACE(Name);
+        const fw::TClassInfo* Class = fw::FindClass(Name);
+        ASSERT_NE(Class, nullptr);
+        const std::unique_ptr<fw::TComponent> Fresh(Class->Create(nullptr));
+        for (const fw::TPropertyInfo* P : Class->Properties()) {
+            if (!P->StorageDefault || P->Get(*Fresh) == *P->StorageDefault) continue;
+            const fw::TPropertyValue* Start = Class->StartValue(P->Name);
+            ASSERT_NE(Start, nullptr) << P->Name;
+            EXPECT_EQ(*Start, P->Get(*Fresh)) << P->Name;
+        }
+    }
 }
 
 TEST_F(StoredForm, RefusesAComponentOrHandlerThatDoesNotFitItsPlace) {

@@ -202,3 +202,66 @@ TEST_F(FormWriter, RefusesWhatNoDescriptionCanHold) {
         }
     }
 }
+
+namespace {
+
+// A control that starts dimmed and unframed, unlike what its storage rules
+// leave out (Opacity 1, Padding.Left 0 inherited from TControl).
+class TDimPanel : public fw::TControl {
+public:
+    explicit TDimPanel(fw::TComponent* AOwner) : TControl(AOwner) {
+        SetOpacity(0.5f);
+        Padding.Left = 4;
+    }
+};
+
+} // namespace
+
+TEST_F(FormWriter, WritesALeftOutValueWhenANewObjectStartsWithAnother) {
+    fw::RegisterClass<TDimPanel, fw::TControl>("TDimPanel")
+        .Include(fw::ControlProperties)
+        .StartsAt("Opacity", 0.5f)
+        .StartsAt("Padding.Left", 4.0f);
+    const fw::TClassInfo* Class = fw::FindClass("TDimPanel");
+    ASSERT_NE(Class, nullptr);
+    ASSERT_NE(Class->StartValue("Opacity"), nullptr);
+    EXPECT_EQ(*Class->StartValue("Opacity"), fw::TPropertyValue(0.5f));
+    EXPECT_EQ(Class->StartValue("Visible"), nullptr);
+    EXPECT_EQ(fw::FindClass("TPanel")->StartValue("Opacity"), nullptr);
+
+    struct Case {
+        const char* What;
+        std::function<void(TDimPanel&)> Set;
+        const char* Line;
+    };
+    const Case Cases[] = {
+        {"as constructed: away from the storage defaults", [](TDimPanel&) {}, "Opacity = 0.5"},
+        {"the storage default, not the start", [](TDimPanel& P) { P.SetOpacity(1); },
+         "Opacity = 1"},
+        {"neither", [](TDimPanel& P) { P.SetOpacity(0.25f); }, "Opacity = 0.25"},
+        {"an inherited sub-property at its storage default",
+         [](TDimPanel& P) { P.Padding.Left = 0; }, "Padding.Left = 0"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TDimPanel P(nullptr);
+        P.SetName("Dim1");
+        C.Set(P);
+        const std::string Text = WriteComponent(P);
+        EXPECT_NE(Text.find(std::string("\n  ") + C.Line + "\n"), std::string::npos) << Text;
+        TDimPanel Copy(nullptr);
+        ReadComponent(Copy, Text);
+        EXPECT_EQ(Copy.Opacity(), P.Opacity());
+        EXPECT_EQ(Copy.Padding, P.Padding);
+        EXPECT_EQ(WriteComponent(Copy), Text);
+    }
+}
+
+TEST_F(FormWriter, AStartValueMustNameAPropertyOfItsKind) {
+    auto Builder = fw::RegisterClass<TDimPanel, fw::TControl>("TDimPanel");
+    Builder.Include(fw::ControlProperties);
+    EXPECT_THROW(Builder.StartsAt("Opacityy", 0.5f), fw::Exception);
+    EXPECT_THROW(Builder.StartsAt("Opacity", 1), fw::Exception);
+    EXPECT_THROW(Builder.StartsAt("Visible", 0.5f), fw::Exception);
+    EXPECT_NO_THROW(Builder.StartsAt("Visible", false));
+}
