@@ -54,6 +54,22 @@ install(FILES ${SEVSEG_WIDGET_HEADERS} DESTINATION ${SEVSEG_INCLUDE_DIR} COMPONE
 get_property(SEVSEG_EXPORT_HEADERS GLOBAL PROPERTY SEVSEG_EXPORT_HEADERS)
 install(FILES ${SEVSEG_EXPORT_HEADERS} DESTINATION ${SEVSEG_INCLUDE_DIR} COMPONENT Development)
 
+# The Qt modules the exported targets link, for the package's
+# find_dependency: a static library passes its private ones on as well.
+set(SEVSEG_QT_COMPONENTS "")
+foreach(lib IN LISTS SEVSEG_LIBRARIES)
+  foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(links ${lib} ${property})
+    foreach(link IN LISTS links)
+      if(link MATCHES "^Qt6::([A-Za-z]+)$")
+        list(APPEND SEVSEG_QT_COMPONENTS ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES SEVSEG_QT_COMPONENTS)
+list(JOIN SEVSEG_QT_COMPONENTS " " SEVSEG_QT_COMPONENTS)
+
 install(EXPORT SevenSegmentTargets NAMESPACE SevenSegment::
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/SevenSegment COMPONENT Development)
 configure_package_config_file(cmake/SevenSegmentConfig.cmake.in

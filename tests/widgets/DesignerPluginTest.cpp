@@ -96,7 +96,7 @@ template <class W> void ExpectSameClassAcrossThePlugin(QWidget* made, const char
 #endif
 }
 
-TEST(DesignerPlugin, MakesTheProgramsOwnClassesInASharedBuild) {
+TEST(DesignerPlugin, SharesTheProgramsClassesInASharedBuildOnly) {
     QPluginLoader loader(QStringLiteral(DESIGNER_PLUGIN));
     const auto widgets = LoadPlugin(loader);
     ASSERT_EQ(widgets.size(), 2);
