@@ -79,8 +79,8 @@ TEST(DesignerPlugin, OffersBothWidgetsThatWork) {
 // widgets of its own; what it makes is a class of the same name and
 // properties, which qobject_cast and typed connections do not take for the
 // program's (name-based access, as Designer uses, still works).
-template <class W> void ExpectSameClassAcrossThePlugin(QWidget* made, const char* property,
-                                                       const QVariant& value) {
+template <class W>
+void ExpectSameClassAcrossThePlugin(QWidget* made, const char* property, const QVariant& value) {
     SCOPED_TRACE(W::staticMetaObject.className());
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(made->inherits(W::staticMetaObject.className()));
@@ -104,8 +104,8 @@ TEST(DesignerPlugin, SharesTheProgramsClassesInASharedBuildOnly) {
 
     QWidget* digits = widgets[0]->createWidget(&parent);
     ExpectSameClassAcrossThePlugin<SevenSegment::SevenSegmentWidget>(digits, "digitCount", 3);
-    ExpectSameClassAcrossThePlugin<SevenSegment::SeparatorWidget>(
-        widgets[1]->createWidget(&parent), "dotCount", 1);
+    ExpectSameClassAcrossThePlugin<SevenSegment::SeparatorWidget>(widgets[1]->createWidget(&parent),
+                                                                  "dotCount", 1);
 
 #ifndef SEVSEG_WIDGETS_STATIC_DEFINE
     // A typed connection to a widget the plugin made, and a change through the
