@@ -231,7 +231,7 @@ public:
     ///@}
 
 protected:
-    /// Draws the control; the base draws nothing.
+    /// Draws the control through Canvas(); TControl's own draws nothing.
     virtual void Paint() {}
     /// The canvas of the paint in progress; using it at any other time is a
     /// programming error and raises.
