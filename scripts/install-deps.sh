@@ -7,10 +7,13 @@ if [ "${1:-test}" = test ]; then
   # qt6-tools-dev brings the Designer plugin interface; its CMake package also
   # needs libqt6opengl6-dev. qt6-svg-dev is for rendering to SVG, fonts-dseg
   # for the font-based display the benchmark compares against. The soak
-  # (tests/soak) is python3 and pastes its long texts through xclip.
+  # (tests/soak) is python3 and pastes its long texts through xclip. The
+  # Debian packages need dpkg-dev (dpkg-shlibdeps) and file; the API
+  # reference needs doxygen.
   need+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth xdotool imagemagick x11-utils
     python3 xclip
-    qt6-tools-dev libqt6opengl6-dev qt6-svg-dev fonts-dseg)
+    qt6-tools-dev libqt6opengl6-dev qt6-svg-dev fonts-dseg
+    dpkg-dev file doxygen)
 else
   need+=(xvfb xauth)
 fi

@@ -21,11 +21,13 @@
 #include <variant>
 #include <vector>
 
+/// \file
 /// The class and property registry: what a stored form description may name.
 ///
 /// Each unit registers its classes once, by an explicit call at start-up (a
 /// static initialiser could be dropped by the linker together with the unit):
 ///
+/// \code
 ///   void SevenSegment::Register() {
 ///       fw::RegisterClass<TSevSeg, fw::TControl>("TSevSeg")
 ///           .Property("CellSize", &TSevSeg::CellSize, &TSevSeg::SetCellSize,
@@ -39,10 +41,12 @@
 ///   fw::RegisterClass<TForm1, fw::qt::TForm>("TForm1")
 ///       .Field("SevSeg1", &TForm1::SevSeg1)           // a TSevSeg* member
 ///       .Method("Button1Click", &TForm1::Button1Click);
+/// \endcode
 ///
 /// Getters and setters may be member functions, data members (read and
 /// assigned directly) or lambdas taking the object (or a base of it) first:
 ///
+/// \code
 ///   .Property("Position.X", [](const TControl& C) { return C.Position().X(); },
 ///             [](TControl& C, float V) { C.Position().SetX(V); })
 ///   .Enum("Align", &TControl::Align, &TControl::Align,
@@ -51,6 +55,7 @@
 ///   .Set("Anchors", &TControl::Anchors, &TControl::Anchors,
 ///        {"TAnchorKind", {{"akLeft", akLeft}, {"akTop", akTop}}},
 ///        fw::StoredUnlessDefault(akLeft | akTop))
+/// \endcode
 ///
 /// Property() takes bool, integer, float and std::string properties. Colours
 /// (written as claName or $AARRGGBB), enumerations and sets (written by name)
@@ -62,14 +67,15 @@
 
 namespace fw {
 
+/// What a property holds, and so how a stored form description writes it.
 enum class TPropertyKind : std::uint8_t {
-    Integer,
-    Float,
-    Boolean,
-    Color,
-    String,
-    Enumeration,
-    Set
+    Integer,     ///< A whole number within the range of the property's type.
+    Float,       ///< A 32-bit float.
+    Boolean,     ///< True or False.
+    Color,       ///< A TAlphaColor, written as claName or $AARRGGBB.
+    String,      ///< UTF-8 text in single quotes.
+    Enumeration, ///< One named value of an enumeration.
+    Set          ///< A bit mask, written as the names of its elements in brackets.
 };
 
 /// A property's value as the reader hands it to a setter and the writer gets it
@@ -77,10 +83,12 @@ enum class TPropertyKind : std::uint8_t {
 /// int64_t, Float as float, Boolean as bool, String as UTF-8 std::string.
 using TPropertyValue = std::variant<std::int64_t, float, bool, std::string>;
 
+/// One named value of an enumeration, or one element of a set.
 struct SEVSEG_CORE_EXPORT TEnumElement {
-    std::string Name;
-    std::int64_t Value = 0;
+    std::string Name;       ///< As a stored form writes it: "Client", "akLeft".
+    std::int64_t Value = 0; ///< The value, or for a set the element's bit.
 
+    /// The element Name standing for AValue, an enumerator or an integer.
     template <class E>
     requires std::is_enum_v<E> || std::is_integral_v<E> TEnumElement(std::string AName, E AValue)
         : Name(std::move(AName)), Value(static_cast<std::int64_t>(AValue)) {}
@@ -88,51 +96,74 @@ struct SEVSEG_CORE_EXPORT TEnumElement {
 
 /// The names of an enumeration's values or of a set's elements; an element of
 /// a set is its bit within the mask.
+///
+/// \code
+/// const fw::TEnumInfo Kinds{"TAnchorKind", {{"akLeft", fw::akLeft}, {"akTop", fw::akTop}}};
+/// Kinds.Find("akTop")->Value;   // 2
+/// \endcode
 struct SEVSEG_CORE_EXPORT TEnumInfo {
-    std::string Name;
-    std::vector<TEnumElement> Elements;
+    std::string Name;                   ///< The type's name, for error messages.
+    std::vector<TEnumElement> Elements; ///< In the order they are written.
 
+    /// The element of that name (exact case), or nullptr.
     const TEnumElement* Find(std::string_view AName) const;
+    /// The first element of that value, or nullptr.
     const TEnumElement* Find(std::int64_t AValue) const;
 };
 
-/// Storage rules: when the writer writes a property.
+/// Storage rule: the writer always writes the property (the default rule).
 struct SEVSEG_CORE_EXPORT TStoredAlways {};
+/// Storage rule: the writer never writes the property; the reader still reads it.
 struct SEVSEG_CORE_EXPORT TStoredNever {};
-template <class V> struct TStoredUnlessDefault { V Default; };
+/// Storage rule: the writer writes the property unless it holds Default.
+template <class V> struct TStoredUnlessDefault {
+    V Default; ///< The value that is not written.
+};
+/// Storage rule: the writer writes the property when Predicate says so.
 template <class P> struct TStoredWhen {
-    P Predicate; // called with the object; true: written
+    P Predicate; ///< Called with the object; true: written.
 };
 
+/// The rule TStoredAlways, for a registration call.
 constexpr TStoredAlways Stored() {
     return {};
 }
+/// The rule TStoredNever, for a registration call.
 constexpr TStoredNever NotStored() {
     return {};
 }
+/// The rule TStoredUnlessDefault: `.Property("Opacity", …, StoredUnlessDefault(1.0f))`.
 template <class V> constexpr TStoredUnlessDefault<V> StoredUnlessDefault(V Default) {
     return {Default};
 }
+/// The rule TStoredWhen: written when Predicate(object) is true.
 template <class P> TStoredWhen<P> StoredWhen(P Predicate) {
     return {std::move(Predicate)};
 }
 
+/// A published property as the reader and the writer use it; TClassBuilder
+/// makes these.
 struct SEVSEG_CORE_EXPORT TPropertyInfo {
-    std::string Name;
-    TPropertyKind Kind = TPropertyKind::Integer;
-    std::int64_t Min = 0; // Integer: the range the property's type holds
-    std::int64_t Max = 0;
-    std::shared_ptr<const TEnumInfo> Elements; // Enumeration and Set
+    std::string Name;                            ///< "Value", or dotted: "Position.X".
+    TPropertyKind Kind = TPropertyKind::Integer; ///< How the value is held and written.
+    std::int64_t Min = 0; ///< Integer: the least value the property's type holds.
+    std::int64_t Max = 0; ///< Integer: the greatest value the property's type holds.
+    /// Enumeration and Set: the names.
+    std::shared_ptr<const TEnumInfo> Elements;
+    /// Reads the value.
     std::function<TPropertyValue(const TComponent&)> Get;
+    /// Sets the value through the setter.
     std::function<void(TComponent&, const TPropertyValue&)> Set;
+    /// The storage rule: true, written.
     std::function<bool(const TComponent&)> IsStored;
     /// The value a StoredUnlessDefault rule leaves out; empty for other rules.
     std::optional<TPropertyValue> StorageDefault;
 };
 
+/// A published event: written as the name of the form's method it is bound to.
 struct SEVSEG_CORE_EXPORT TEventInfo {
-    std::string Name;
-    std::type_index Signature = typeid(void);
+    std::string Name;                         ///< "OnClick".
+    std::type_index Signature = typeid(void); ///< The handler's function type.
     /// The published method the event is bound to, or "" (unbound, or bound
     /// to a handler that no stored form can name).
     std::function<std::string(const TComponent&)> MethodName;
@@ -140,59 +171,93 @@ struct SEVSEG_CORE_EXPORT TEventInfo {
     std::function<void(TComponent&, const std::any& Handler, const std::string& MethodName)> Bind;
 };
 
+/// A form's published field: a pointer member set to the component of its name.
 struct SEVSEG_CORE_EXPORT TFieldInfo {
-    std::string Name;
-    std::type_index Type = typeid(void); // the class the field points to
+    std::string Name;                    ///< The component's name: "SevSeg1".
+    std::type_index Type = typeid(void); ///< The class the field points to.
     /// Sets the field of the root; false when Value is not of the field's
     /// class. nullptr clears it.
     std::function<bool(TComponent& Root, TComponent* Value)> Assign;
 };
 
+/// A form's published method, which stored events may name as their handler.
 struct SEVSEG_CORE_EXPORT TMethodInfo {
-    std::string Name;
-    std::type_index Signature = typeid(void);
+    std::string Name;                         ///< "Button1Click".
+    std::type_index Signature = typeid(void); ///< The method's function type.
     /// A std::function of the method's signature that calls it on the root.
     std::function<std::any(TComponent& Root)> Handler;
 };
 
+/// Makes a new component of a registered class, owned by AOwner.
 using TComponentFactory = TComponent* (*)(TComponent* AOwner);
+/// Whether a component is of a registered class or derived from it.
 using TInstanceTest = bool (*)(const TComponent&);
 
+/// A registered class: its name, its base, how to make one, and what it
+/// publishes. Made by RegisterClass(); looked up with FindClass() and ClassOf().
+///
+/// \code
+/// const fw::TClassInfo* Info = fw::FindClass("TSevSeg");
+/// for (const fw::TPropertyInfo* P : Info->Properties())
+///     std::puts(P->Name.c_str());   // the base class's first
+/// \endcode
 class SEVSEG_CORE_EXPORT TClassInfo {
 public:
+    /// What RegisterClass() makes; AParent is the registered base class.
     TClassInfo(std::string AName, std::type_index AType, const TClassInfo* AParent,
                TComponentFactory ACreate, TInstanceTest AIsInstance);
 
+    /// The name stored forms use: "TSevSeg".
     const std::string& Name() const { return FName; }
+    /// The C++ class.
     std::type_index Type() const { return FType; }
+    /// The registered base class; nullptr for TComponent.
     const TClassInfo* Parent() const { return FParent; }
 
+    /// Whether Create can make one (a concrete class constructed from its owner).
     bool IsCreatable() const { return FCreate != nullptr; }
     /// A new instance owned by AOwner; only for a creatable class.
     TComponent* Create(TComponent* AOwner) const { return FCreate(AOwner); }
+    /// Whether C is of this class or of one derived from it.
     bool IsInstance(const TComponent& C) const { return FIsInstance(C); }
+    /// Whether this class is Ancestor or registered as derived from it.
     bool InheritsFrom(const TClassInfo& Ancestor) const;
 
     /// Published order: the base class's first.
     std::vector<const TPropertyInfo*> Properties() const;
+    /// Published order: the base class's first.
     std::vector<const TEventInfo*> Events() const;
 
+    /// \name Look-ups by name
+    ///@{
+
+    /// The property, event, field or method of that name: this class's own
+    /// first, then its bases'; nullptr when there is none.
     const TPropertyInfo* FindProperty(std::string_view AName) const;
     const TEventInfo* FindEvent(std::string_view AName) const;
     const TFieldInfo* FindField(std::string_view AName) const;
     const TMethodInfo* FindMethod(std::string_view AName) const;
+    ///@}
 
     /// The value a new object of this class starts with for the property
-    /// Name, where the class declared one (its own or a base's declaration,
+    /// AName, where the class declared one (its own or a base's declaration,
     /// the nearest first); nullptr otherwise.
     const TPropertyValue* StartValue(std::string_view AName) const;
 
-    /// For the builder.
+    /// \name Publishing, for TClassBuilder
+    ///@{
+
+    /// Publishes one more property, event, field or method; a name this class
+    /// has published already raises fw::Exception.
     void AddProperty(TPropertyInfo Info);
-    void AddStartValue(std::string_view AName, TPropertyValue AValue);
     void AddEvent(TEventInfo Info);
     void AddField(TFieldInfo Info);
     void AddMethod(TMethodInfo Info);
+    ///@}
+    /// Declares a start value (TClassBuilder::StartsAt); raises fw::Exception
+    /// for a property the class lacks or a value of another kind.
+    void AddStartValue(std::string_view AName, TPropertyValue AValue);
+    /// Forgets everything published, for a class registered again.
     void Reset(const TClassInfo* AParent, TComponentFactory ACreate, TInstanceTest AIsInstance);
 
 private:
@@ -214,6 +279,7 @@ private:
 /// Class lookups; nullptr when nothing of that name or type is registered.
 /// TComponent and TControl are always there (neither is created by a form).
 SEVSEG_CORE_EXPORT const TClassInfo* FindClass(std::string_view Name);
+/// The registered class of that C++ type, or nullptr.
 SEVSEG_CORE_EXPORT const TClassInfo* FindClass(std::type_index Type);
 /// The registered class of C's own (most derived) type.
 SEVSEG_CORE_EXPORT const TClassInfo* ClassOf(const TComponent& C);
@@ -249,11 +315,23 @@ template <class V> TPropertyValue ToPropertyValue(V Value) {
 }
 } // namespace Detail
 
+/// Publishes the properties, events, fields and methods of a class T, one
+/// chained call each, in published order. RegisterClass() returns one.
+///
+/// \code
+/// fw::RegisterClass<TGauge, fw::TControl>("TGauge")
+///     .Property("Level", &TGauge::Level, &TGauge::SetLevel, fw::StoredUnlessDefault(0))
+///     .Color("Needle", &TGauge::Needle, &TGauge::SetNeedle)
+///     .Include(fw::ControlProperties)
+///     .Event("OnChange", &TGauge::OnChange);
+/// \endcode
 template <class T> class TClassBuilder {
     static_assert(std::is_base_of_v<TComponent, T>);
 
 public:
+    /// Publishes into AInfo.
     explicit TClassBuilder(TClassInfo& AInfo) : FInfo(AInfo) {}
+    /// The class being registered.
     TClassInfo& Info() const { return FInfo; }
 
     /// A bool, integer, float or std::string property.

@@ -7,8 +7,9 @@
 
 namespace fw {
 
-/// Names of TAlignLayout values and of the TAnchorKind elements of a TAnchors set.
+/// The names of the TAlignLayout values, as stored forms write them.
 SEVSEG_CORE_EXPORT const TEnumInfo& AlignLayoutInfo();
+/// The names of the TAnchorKind elements of a TAnchors set.
 SEVSEG_CORE_EXPORT const TEnumInfo& AnchorKindInfo();
 
 /// The TControl properties a control class publishes again, in the framework's
@@ -18,11 +19,14 @@ SEVSEG_CORE_EXPORT const TEnumInfo& AnchorKindInfo();
 /// through Size.Width and Size.Height, which always are, like Position. We
 /// have no popup menus, so PopupMenu is left out.
 ///
+/// \code
 ///   fw::RegisterClass<TMyControl, fw::TControl>("TMyControl")
 ///       .Property(...)                       // the class's own first
 ///       .Include(fw::ControlProperties)
 ///       .Include(fw::ControlEvents);
+/// \endcode
 struct SEVSEG_CORE_EXPORT TControlPropertiesPiece {
+    /// Publishes the properties on B.
     template <class T> void operator()(TClassBuilder<T>& B) const {
         static_assert(std::is_base_of_v<TControl, T>);
         using C = const TControl&;
@@ -82,6 +86,7 @@ private:
 /// The TControl events a control class publishes again, after its own:
 /// OnClick, OnDblClick, OnMouseDown, OnMouseMove, OnMouseUp, OnPaint.
 struct SEVSEG_CORE_EXPORT TControlEventsPiece {
+    /// Publishes the events on B.
     template <class T> void operator()(TClassBuilder<T>& B) const {
         static_assert(std::is_base_of_v<TControl, T>);
         B.Event("OnClick", &TControl::OnClick)
@@ -93,7 +98,9 @@ struct SEVSEG_CORE_EXPORT TControlEventsPiece {
     }
 };
 
+/// For TClassBuilder::Include: the TControl properties.
 inline constexpr TControlPropertiesPiece ControlProperties;
+/// For TClassBuilder::Include: the TControl events.
 inline constexpr TControlEventsPiece ControlEvents;
 
 } // namespace fw

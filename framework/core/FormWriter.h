@@ -19,12 +19,20 @@ namespace fw {
 /// Values: integers in decimal; floats as the shortest decimal that reads back
 /// to the same float (100, 16.5, 1E-4); True/False; colours as claName when the
 /// colour has a name, else $AARRGGBB; strings in single quotes with '' for a
-/// quote and #n for control characters; enumerations and sets by name, sets in
+/// quote and \#n for control characters; enumerations and sets by name, sets in
 /// brackets in the order their elements are registered.
 ///
 /// Raises fw::Exception for what no description can hold: a component without
 /// a name or of an unregistered class, a float that is not finite, text that is
 /// not UTF-8, an enumeration value or set bit without a name.
+///
+/// \code
+/// SevenSegment::Register();
+/// SevenSegment::TSevSeg Digits(nullptr);
+/// Digits.SetName("SevSeg1");
+/// Digits.SetValue(42);
+/// std::string Text = fw::WriteComponent(Digits);   // "object SevSeg1: TSevSeg\n  ..."
+/// \endcode
 SEVSEG_CORE_EXPORT std::string WriteComponent(const TComponent& C);
 
 } // namespace fw

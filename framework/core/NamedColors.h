@@ -10,9 +10,10 @@
 
 namespace fw {
 
+/// A colour and its name.
 struct SEVSEG_CORE_EXPORT TNamedColor {
-    std::string_view Name; // "AliceBlue"; in code and stored forms it reads claAliceBlue
-    TAlphaColor Color;
+    std::string_view Name; ///< "AliceBlue"; in code and stored forms it reads claAliceBlue.
+    TAlphaColor Color;     ///< Its value.
 };
 
 /// The standard web (SVG) colour names, alphabetical, all opaque. Gray and

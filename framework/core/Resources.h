@@ -9,9 +9,15 @@
 namespace fw {
 
 /// A named block of bytes compiled into the program (icons, form descriptions).
+///
+/// \code
+/// if (const fw::TResource* Icon = fw::FindResource("TSEVSEG"))
+///     Image.loadFromData(reinterpret_cast<const uchar*>(Icon->Data.data()),
+///                        int(Icon->Data.size()), "BMP");
+/// \endcode
 struct SEVSEG_CORE_EXPORT TResource {
-    std::string_view Name;
-    std::span<const std::byte> Data;
+    std::string_view Name;           ///< Its name: "TSEVSEG", "TFORM1".
+    std::span<const std::byte> Data; ///< Its bytes, as compiled in.
 };
 
 /// Each unit that carries resources registers its table once, explicitly.

@@ -19,9 +19,11 @@ namespace fw::qt {
 
 /// The application object: it owns the forms and runs the message loop.
 ///
+/// \code
 ///   Application->Initialize();
 ///   Application->CreateForm(Form1);   // TForm1* Form1, made when Run starts
 ///   Application->Run();               // returns once the main form has closed
+/// \endcode
 ///
 /// Initialize makes the QApplication, from the program's own command line,
 /// unless one exists already (a test's); only one it made is its to free.
@@ -30,9 +32,13 @@ namespace fw::qt {
 /// stays.
 class SEVSEG_QT_EXPORT TApplication : public TComponent {
 public:
+    /// An application that has not made its QApplication yet.
     explicit TApplication(TComponent* AOwner = nullptr);
+    /// Frees the forms, then the QApplication it made.
     ~TApplication() override;
 
+    /// Makes the QApplication and installs the error box, as described above;
+    /// a second call does nothing.
     void Initialize();
 
     /// Registers a form of class T to be made, owned by the application, when
@@ -47,9 +53,12 @@ public:
     /// while a form is made goes to the error report; without a main form Run
     /// then returns at once, after the same clean-up.
     void Run();
+    /// Ends the message loop; Run then returns.
     void Terminate();
+    /// Whether Terminate has been called.
     bool Terminated() const { return FTerminated; }
 
+    /// The first form CreateForm made, or nullptr.
     TForm* MainForm() const { return FMainForm; }
 
 private:

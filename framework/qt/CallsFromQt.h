@@ -18,6 +18,13 @@ namespace fw::qt {
 ///
 /// Keep it a member of the object it guards: its destructor is what tells a
 /// call still on the stack that the object is gone.
+///
+/// \code
+/// QObject::connect(Button, &QPushButton::clicked, Context,
+///                  [this] { FCalls.Run([this] { OnClick(this); }); });
+/// // and where the object lets go of its widget:
+/// FCalls.Release(Button);
+/// \endcode
 class SEVSEG_QT_EXPORT TCallsFromQt {
 public:
     TCallsFromQt() = default;
@@ -25,6 +32,8 @@ public:
     TCallsFromQt& operator=(const TCallsFromQt&) = delete;
     ~TCallsFromQt() { *FAlive = false; }
 
+    /// Runs Call through the dispatch point (fw::Dispatch): an error goes to
+    /// the error report.
     template <class F> void Run(F&& Call) {
         const auto Alive = FAlive;
         ++FDepth;

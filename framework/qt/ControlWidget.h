@@ -18,13 +18,24 @@ namespace fw::qt {
 /// Position is a float; the widget sits on the whole pixel at or left of it and
 /// paints shifted by the fraction, so a control at x = 16.5 is drawn at 16.5,
 /// and mouse coordinates come out in the control's own exact local space.
+///
+/// \code
+/// fw::TComponent Owner(nullptr);
+/// auto* Digits = new SevenSegment::TSevSeg(&Owner);
+/// Digits->SetSize(200, 80);
+/// auto* Shown = new fw::qt::TControlWidget(*Digits, Window);   // Window: any QWidget
+/// Shown->show();
+/// \endcode
 class SEVSEG_QT_EXPORT TControlWidget final : public QWidget, public IControlHost {
     Q_OBJECT
 
 public:
+    /// Shows AControl in AParent; becomes the control's host.
     TControlWidget(TControl& AControl, QWidget* AParent = nullptr);
+    /// Stops being the control's host.
     ~TControlWidget() override;
 
+    /// The control shown, or nullptr once it has gone.
     TControl* Control() const { return FControl; }
 
     void RepaintRequested() override;
@@ -33,11 +44,17 @@ public:
     void ControlDestroyed() override;
 
 protected:
+    /// Paints the control through the screen painter, shifted by its fraction.
     void paintEvent(QPaintEvent* Event) override;
+    /// \name Qt's mouse events, passed on to the control
+    ///@{
+
+    /// Passes the event on in the control's local space (see the class).
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
     void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    ///@}
 
 private:
     QPointF Fraction() const;
@@ -56,7 +73,10 @@ private:
 /// bounded, so that a control far off or huge never asks for an impossible widget.
 SEVSEG_QT_EXPORT double WindowCoordinate(double V);
 
+/// The framework's name of a Qt mouse button; any other than right and middle
+/// counts as left.
 SEVSEG_QT_EXPORT TMouseButton ToMouseButton(Qt::MouseButton Button);
+/// The framework's shift state of Qt's modifier keys and held buttons.
 SEVSEG_QT_EXPORT TShiftState ToShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
 
 } // namespace fw::qt

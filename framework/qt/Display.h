@@ -11,6 +11,8 @@ namespace fw::qt {
 /// QT_QPA_PLATFORM (offscreen, vnc, …), an X display or a Wayland display. An
 /// empty variable counts as unset. The three values are the environment's.
 SEVSEG_QT_EXPORT bool HasDisplay(const char* QpaPlatform, const char* X11Display, const char* WaylandDisplay);
+/// The same for this process's environment (QT_QPA_PLATFORM, DISPLAY,
+/// WAYLAND_DISPLAY).
 SEVSEG_QT_EXPORT bool HasDisplay();
 
 /// The one line that tells a user without a display how to get one.

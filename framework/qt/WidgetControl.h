@@ -24,8 +24,10 @@ class TForm;
 /// to arrive through a context object that dies with the control.
 class SEVSEG_QT_EXPORT TWidgetControl : public TControl, private IControlHost {
 public:
+    /// Frees the widget (later, when a call from Qt is under way).
     ~TWidgetControl() override;
 
+    /// The Qt widget, or nullptr once Qt has freed it (with its window).
     QWidget* Widget() const { return FWidget; }
 
 protected:

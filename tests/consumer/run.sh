@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the build tree into a scratch prefix, then builds and runs the
-# consumer project against it, as a new user's project would.
+# consumer project against it, as a new user's project would. The Designer
+# plugin's folder under the prefix is the second argument (the build's
+# SEVSEG_INSTALL_PLUGINDIR/designer).
 set -euo pipefail
 build_dir=$1
+plugin_dir=${2:-plugins/designer}
 source_dir=$(cd "$(dirname "$0")" && pwd)
 work="$build_dir/consumer-check"
 rm -rf "$work"
 cmake --install "$build_dir" --prefix "$work/prefix" > "$work.install.log"
 cmake -S "$source_dir" -B "$work/build" -DCMAKE_PREFIX_PATH="$work/prefix" > /dev/null
 cmake --build "$work/build" > /dev/null
-"$work/build/consumer" "$work/prefix/plugins/designer"
+"$work/build/consumer" "$work/prefix/$plugin_dir"

@@ -2,22 +2,40 @@
 
 #include <gtest/gtest.h>
 
+#include <SevenSegment/SeparatorWidget.h>
+#include <SevenSegment/SevenSegmentWidget.h>
+
 #include <QPluginLoader>
+#include <QSignalSpy>
 #include <QWidget>
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
 #include <memory>
 
+namespace {
+
+QList<QDesignerCustomWidgetInterface*> LoadPlugin(QPluginLoader& loader) {
+    if (!loader.load()) {
+        ADD_FAILURE() << loader.errorString().toStdString();
+        return {};
+    }
+    auto* collection = qobject_cast<QDesignerCustomWidgetCollectionInterface*>(loader.instance());
+    if (!collection) {
+        ADD_FAILURE() << "no widget collection";
+        return {};
+    }
+    return collection->customWidgets();
+}
+
+} // namespace
+
 // The plugin as Designer loads it: from its file, through its interface.
-// The plugin carries its own copy of the widgets, so what it makes is
-// checked through Qt's meta-object system rather than by C++ type.
+// What it makes is checked through Qt's meta-object system, which holds in
+// every build; the C++ types are the next test's subject.
 TEST(DesignerPlugin, OffersBothWidgetsThatWork) {
     QPluginLoader loader(QStringLiteral(DESIGNER_PLUGIN));
-    ASSERT_TRUE(loader.load()) << loader.errorString().toStdString();
-    auto* collection = qobject_cast<QDesignerCustomWidgetCollectionInterface*>(loader.instance());
-    ASSERT_NE(collection, nullptr);
-    const auto widgets = collection->customWidgets();
+    const auto widgets = LoadPlugin(loader);
     ASSERT_EQ(widgets.size(), 2);
 
     struct Expected {
@@ -51,6 +69,54 @@ TEST(DesignerPlugin, OffersBothWidgetsThatWork) {
         EXPECT_EQ(made->property(e.Property), e.Value);
         EXPECT_TRUE(made->sizeHint().isValid());
     }
+}
+
+// A program that links the widgets and loads the plugin (Designer itself, a
+// form previewer, a test like this one). In a shared build the plugin uses
+// the program's own widgets library, so there is one meta-object per class:
+// what the plugin makes is the program's C++ class, qobject_cast finds it and
+// typed connections work. In a static build the plugin carries a copy of the
+// widgets of its own; what it makes is a class of the same name and
+// properties, which qobject_cast and typed connections do not take for the
+// program's (name-based access, as Designer uses, still works).
+template <class W>
+void ExpectSameClassAcrossThePlugin(QWidget* made, const char* property, const QVariant& value) {
+    SCOPED_TRACE(W::staticMetaObject.className());
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->inherits(W::staticMetaObject.className()));
+    EXPECT_TRUE(made->setProperty(property, value));
+#ifdef SEVSEG_WIDGETS_STATIC_DEFINE
+    EXPECT_EQ(qobject_cast<W*>(made), nullptr);
+    EXPECT_NE(made->metaObject(), &W::staticMetaObject);
+#else
+    W* typed = qobject_cast<W*>(made);
+    ASSERT_EQ(typed, made);
+    EXPECT_EQ(made->metaObject(), &W::staticMetaObject);
+    EXPECT_EQ(typed->property(property), value);
+#endif
+}
+
+TEST(DesignerPlugin, SharesTheProgramsClassesInASharedBuildOnly) {
+    QPluginLoader loader(QStringLiteral(DESIGNER_PLUGIN));
+    const auto widgets = LoadPlugin(loader);
+    ASSERT_EQ(widgets.size(), 2);
+    QWidget parent;
+
+    QWidget* digits = widgets[0]->createWidget(&parent);
+    ExpectSameClassAcrossThePlugin<SevenSegment::SevenSegmentWidget>(digits, "digitCount", 3);
+    ExpectSameClassAcrossThePlugin<SevenSegment::SeparatorWidget>(widgets[1]->createWidget(&parent),
+                                                                  "dotCount", 1);
+
+#ifndef SEVSEG_WIDGETS_STATIC_DEFINE
+    // A typed connection to a widget the plugin made, and a change through the
+    // program's own setter.
+    auto* typed = qobject_cast<SevenSegment::SevenSegmentWidget*>(digits);
+    ASSERT_NE(typed, nullptr);
+    QSignalSpy spy(typed, &SevenSegment::SevenSegmentWidget::valueChanged);
+    typed->setValue(42);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 42);
+#endif
 }
 
 #endif
