@@ -149,6 +149,30 @@ int SeparatorPreferredWidth(bool Scaled, int Height) {
     return static_cast<int>(std::clamp<double>(Width, 4, MaxMinimumWidth));
 }
 
+std::string ReadCells(const TSevSeg::TCellText& Cells, std::int32_t MaxRun) {
+    std::string Text;
+    const std::int64_t Count = Cells.Count();
+    const std::int64_t Lead = Cells.SignFirst ? 1 : 0;
+    for (std::int64_t I = 0; I < Count; ++I) {
+        // The padding is one run of one character: only its first MaxRun cells.
+        if (I == Lead + MaxRun && Cells.Pad > MaxRun) {
+            I = Lead + Cells.Pad;
+            if (I == Count) break;
+        }
+        const char Ch = Cells.At(I);
+        if (Ch == '*' || Ch == ' ')
+            Text += ' ';
+        else if (static_cast<unsigned char>(Ch) < 0x80)
+            Text += Ch;
+        else // the degree sign, 0xB0, in UTF-8
+            Text += {static_cast<char>(0xC2), Ch};
+        if (Cells.Point(I)) Text += '.';
+    }
+    const std::size_t First = Text.find_first_not_of(' ');
+    if (First == std::string::npos) return {};
+    return Text.substr(First, Text.find_last_not_of(' ') - First + 1);
+}
+
 // ---------------------------------------------------------------- TDisplayFace
 
 TDisplayFace::TDisplayFace(TSevSeg& Control) : FControl(Control), FReal(Control.Value()) {
@@ -210,7 +234,7 @@ bool TDisplayFace::Apply() {
                     (Number.Kind != TWritten::NoReading &&
                      !Within(NumberCells(Number.Text), FControl.DigitCount()));
         Dashes = FOverflow || Number.Kind == TWritten::NoReading;
-        FControl.SetValue(Number.Value);
+        if (Number.Kind != TWritten::NoReading) FControl.SetValue(Number.Value);
     }
 
     FControl.SetText(FText);
@@ -296,7 +320,7 @@ bool TDisplayFace::Resync() {
     if (FControl.Value() != FSeenValue) {
         FAsksText = false;
         FReal = FControl.Value();
-    } else if (FControl.TextStamp() != FSeenText || FControl.Content() != FSeenContent) {
+    } else if (FControl.Content() != FSeenContent) {
         switch (FControl.Content()) {
         case TSevSegContent::ctValue:
             FAsksText = false;
@@ -312,6 +336,9 @@ bool TDisplayFace::Resync() {
             SetAsked(FControl.Text());
             break;
         }
+    } else if (FControl.TextStamp() != FSeenText) {
+        FAsksText = true;
+        SetAsked(FControl.Text());
     } else if (FControl.DigitCount() == FSeenCount) {
         return false;
     }

@@ -114,6 +114,14 @@ SEVSEG_COMPONENTS_EXPORT int DigitsHeightForWidth(const TSevSeg& Control, int Wi
 /// else, and for a height below 1, it is 12.
 SEVSEG_COMPONENTS_EXPORT int SeparatorPreferredWidth(bool Scaled, int Height);
 
+/// What the cells read, in UTF-8, for assistive technology: each cell's
+/// character, a blank cell as a space and a lit point as a '.' after its
+/// cell, with the blank cells at either end left out ("23.5", "Err", "-05").
+/// A row of more than MaxRun padding cells reads only MaxRun of them: a row
+/// of millions of cells shows nothing legible, and its reading stays short.
+SEVSEG_COMPONENTS_EXPORT std::string ReadCells(const TSevSeg::TCellText& Cells,
+                                               std::int32_t MaxRun = 4096);
+
 /// What a Qt face shows on its TSevSeg, and its requests. The face asks for a
 /// number (value or real value, written in a mode with decimals) or a text;
 /// the control shows it if it fits, else an indication:
@@ -136,8 +144,9 @@ SEVSEG_COMPONENTS_EXPORT int SeparatorPreferredWidth(bool Scaled, int Height);
 ///   shows, and an integer display looks as it always has.
 ///
 /// A change made to the control directly is taken as a request of the face
-/// (Resync): a new Value asks for that integer, a new Text or Content for
-/// that text (ctValue: the Value; ctDashes: no reading).
+/// (Resync): a new Value asks for that integer, a new Content for what it
+/// names (ctValue: the Value; ctDashes: no reading; else the Text), a new
+/// Text for that text.
 class SEVSEG_COMPONENTS_EXPORT TDisplayFace {
 public:
     /// The face takes charge of what Control shows: it turns SignFirst on,
@@ -145,6 +154,8 @@ public:
     /// control must outlive the face.
     explicit TDisplayFace(TSevSeg& Control);
 
+    /// The integer nearest the number last asked for (see NearestInt32); NaN
+    /// leaves it as it was.
     std::int32_t Value() const { return FControl.Value(); }
     /// The number last asked for; after a text, the number before it.
     double RealValue() const { return FReal; }

@@ -369,7 +369,17 @@ void TSevSeg::CalcDraw() {
 
     // The padded text is never built, so a paint touches no heap.
     const TCellText Cells = CellText();
+    // With no stride (a row of far more cells than its width holds, where
+    // the cell width rounds to minus the gap) every cell lies on the first,
+    // and a padding cell repeats the one before it fill for fill: drawn again
+    // it adds nothing but the blending of a shape over itself. On a limited
+    // canvas the padding is then drawn once, so such a row costs its text.
+    const std::int64_t PadFirst = Cells.SignFirst ? 1 : 0;
+    const std::int64_t PadLast = PadFirst + Cells.Pad - 1;
+    const bool Stacked = Culled && Stride == 0;
     for (std::int64_t i = First; i <= Last; ++i) {
+        if (Stacked && i > PadFirst && i <= PadLast) i = PadLast + 1;
+        if (i > Last) break;
         const float OfsetI = ToSingle(Stride * i);
         if (Culled && !Across.Meets(ToSingle(Extended(OfsetI) + Shape.Across.Lo),
                                     ToSingle(Extended(OfsetI) + Shape.Across.Hi)))
