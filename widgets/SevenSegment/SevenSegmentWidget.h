@@ -114,6 +114,7 @@ public:
     /// What was last asked for: the text set, or the number as written
     /// without padding ("-1F", "23.5"); empty for NaN, an infinity, and a real
     /// value out of the 32 bits of the hexadecimal, octal and binary modes.
+    /// A lone surrogate of a text set is kept as U+FFFD.
     QString text() const;
     /// Cells, left to right; 0 counts as 1, below 0 shows nothing.
     int digitCount() const;
