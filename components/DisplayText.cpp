@@ -14,8 +14,8 @@ TNumberText WriteInteger(std::int32_t Value, TNumberMode Mode) noexcept {
                            : Mode == TNumberMode::Bin ? 2
                                                       : 10;
     // The magnitude in 32 unsigned bits, so that the most negative value has one.
-    std::uint32_t Magnitude = Value < 0 ? 0u - static_cast<std::uint32_t>(Value)
-                                        : static_cast<std::uint32_t>(Value);
+    std::uint32_t Magnitude =
+        Value < 0 ? 0u - static_cast<std::uint32_t>(Value) : static_cast<std::uint32_t>(Value);
     char Reversed[32];
     int N = 0;
     do {
@@ -41,9 +41,9 @@ bool WriteReal(double Value, int Decimals, TRealText& Out) noexcept {
     // The shortest digits that read back as Value, and the power of ten of
     // the first: Value = ±D0.D1D2… × 10^Exponent.
     char Scientific[40];
-    const auto End =
-        std::to_chars(Scientific, Scientific + sizeof Scientific, Value, std::chars_format::scientific)
-            .ptr;
+    const auto End = std::to_chars(Scientific, Scientific + sizeof Scientific, Value,
+                                   std::chars_format::scientific)
+                         .ptr;
     const char* P = Scientific;
     const bool Negative = *P == '-';
     if (Negative) ++P;

@@ -22,7 +22,6 @@ constexpr float ToSingle(Extended V) {
     return static_cast<float>(V);
 }
 
-
 // The part of the local space a fill must touch to be drawn: the canvas's
 // visible area and a margin, so that rounding in our own arithmetic, or a
 // canvas that smooths an edge over a pixel, never loses a fill that shows.
@@ -118,7 +117,7 @@ struct TSevSeg::TCellShape {
     // ordinates, each one right-hand side rounded once.
     float WInd, w1, w2, w3, w4, w5, w6, w7, w8, w9, w10, w11, w12, w3C, w8C;
     float Y0, yHInd, y1, y2, y4, y5, y6, y7, y8, y9, y10, y11, y12, y13, y14, y15, yT2;
-    float yUpperPoint, yLowerPoint, yLowerEnd, yUpperEnd, yUpperBarEnd, yLowerBarEnd;
+    float yUpperPoint, yLowerPoint, yLowerEnd, yRightUpperEnd, yLeftUpperEnd, yRightInnerEnd;
     // The decimal point, when drawn: across from the cell's left edge, and its top.
     float pLeft, pRight, pTop;
     bool Points;
@@ -189,13 +188,15 @@ TSevSeg::TCellShape::TCellShape(float HInd, float AWInd, float S, float T, float
     y14 = Y(h14);
     y15 = Y(h15);
     yT2 = Y(T2);
-    // The middle-joint ordinates, each one right-hand side rounded once.
+    // The middle-joint ordinates, each one right-hand side rounded once; the
+    // upper right and upper left bars end at the same height summed in
+    // another order, which may round apart.
     yUpperPoint = ToSingle(E(Y0) - (E(h8) + ds));
     yLowerPoint = ToSingle(E(Y0) - (E(h8) - ds));
     yLowerEnd = ToSingle(E(Y0) - (E(h8) - T2B - ds));
-    yUpperEnd = ToSingle(E(Y0) - (E(h8) + ds + T2B));
-    yUpperBarEnd = ToSingle(E(Y0) - (E(h8) + T2B + ds));
-    yLowerBarEnd = ToSingle(E(Y0) - (E(h9) + ds));
+    yRightUpperEnd = ToSingle(E(Y0) - (E(h8) + ds + T2B));
+    yLeftUpperEnd = ToSingle(E(Y0) - (E(h8) + T2B + ds));
+    yRightInnerEnd = ToSingle(E(Y0) - (E(h9) + ds));
 
     const float P = E(D) * 3 / 4 < E(T) ? ToSingle(E(D) * 3 / 4) : T;
     pLeft = ToSingle(E(WInd) + (E(D) - P) / 2);
@@ -204,9 +205,29 @@ TSevSeg::TCellShape::TCellShape(float HInd, float AWInd, float S, float T, float
 
     for (const float w : {0.0f, WInd, w1, w2, w3, w4, w5, w6, w7, w8, w9, w10, w11, w12, w3C, w8C})
         Across.Add(w);
-    for (const float y : {Y0, yHInd, y1, y2, y4, y5, y6, y7, y8, y9, y10, y11, y12, y13, y14, y15,
-                          yT2, yUpperPoint, yLowerPoint, yLowerEnd, yUpperEnd, yUpperBarEnd,
-                          yLowerBarEnd})
+    for (const float y : {Y0,
+                          yHInd,
+                          y1,
+                          y2,
+                          y4,
+                          y5,
+                          y6,
+                          y7,
+                          y8,
+                          y9,
+                          y10,
+                          y11,
+                          y12,
+                          y13,
+                          y14,
+                          y15,
+                          yT2,
+                          yUpperPoint,
+                          yLowerPoint,
+                          yLowerEnd,
+                          yRightUpperEnd,
+                          yLeftUpperEnd,
+                          yRightInnerEnd})
         Down.Add(y);
     if (Points) {
         Across.Add(pLeft);
@@ -438,15 +459,15 @@ void TSevSeg::CalcSeg(const TCellShape& C, float X0, std::string_view Cod, bool 
 
     Segment(0, X(C.w2), C.y15, X(C.w3), C.yHInd, X(C.w8), C.yHInd, X(C.w9), C.y15, X(C.w6), C.y12,
             X(C.w5), C.y12);
-    Segment(1, X(C.w10), C.y14, X(C.WInd), C.y13, X(C.WInd), C.yUpperEnd, X(C.w8C), C.yUpperPoint,
-            X(C.w7), C.yLowerBarEnd, X(C.w7), C.y11);
+    Segment(1, X(C.w10), C.y14, X(C.WInd), C.y13, X(C.WInd), C.yRightUpperEnd, X(C.w8C),
+            C.yUpperPoint, X(C.w7), C.yRightInnerEnd, X(C.w7), C.y11);
     Segment(2, X(C.w8C), C.yLowerPoint, X(C.WInd), C.yLowerEnd, X(C.WInd), C.yT2, X(C.w10), C.y2,
             X(C.w7), C.y5, X(C.w7), C.y6);
     Segment(3, X(C.w2), C.y1, X(C.w5), C.y4, X(C.w6), C.y4, X(C.w9), C.y1, X(C.w8), C.Y0, X(C.w3),
             C.Y0);
     Segment(4, X(C.w1), C.y2, X0, C.yT2, X0, C.yLowerEnd, X(C.w3C), C.yLowerPoint, X(C.w4), C.y6,
             X(C.w4), C.y5);
-    Segment(5, X(C.w3C), C.yUpperPoint, X0, C.yUpperBarEnd, X0, C.y13, X(C.w1), C.y14, X(C.w4),
+    Segment(5, X(C.w3C), C.yUpperPoint, X0, C.yLeftUpperEnd, X0, C.y13, X(C.w1), C.y14, X(C.w4),
             C.y11, X(C.w4), C.y10);
     Segment(6, X(C.w11), C.y8, X(C.w5), C.y9, X(C.w6), C.y9, X(C.w12), C.y8, X(C.w6), C.y7, X(C.w5),
             C.y7);

@@ -154,8 +154,10 @@ public:
     private:
         std::pair<char, bool> Body(std::int64_t I) const {
             std::int64_t K = I - Pad;
-            if (SignFirst && I == 0) K = 0;
-            else if (K < (SignFirst ? 1 : 0)) return {PadChar, false};
+            if (SignFirst && I == 0)
+                K = 0;
+            else if (K < (SignFirst ? 1 : 0))
+                return {PadChar, false};
             if (ShowsText) return {Text[K].Char, Text[K].Point};
             return {Chars.Chars[K], false};
         }

@@ -24,8 +24,7 @@ void Register() {
         .Property("Value", &TSevSeg::Value, &TSevSeg::SetValue)
         // Added later: their stored defaults are what a new control has, so a
         // description written before them reads and writes as it did.
-        .Property("Text", &TSevSeg::Text, &TSevSeg::SetText,
-                  fw::StoredUnlessDefault(std::string()))
+        .Property("Text", &TSevSeg::Text, &TSevSeg::SetText, fw::StoredUnlessDefault(std::string()))
         .Enum("Content", &TSevSeg::Content, &TSevSeg::SetContent,
               {"TSevSegContent",
                {{"ctValue", TSevSegContent::ctValue},

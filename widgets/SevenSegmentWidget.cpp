@@ -72,10 +72,10 @@ struct Seen {
     TSevSeg::TCellText Cells;
 
     static Seen Of(const TSevSeg& c, const TDisplayFace& f) {
-        return {c.Value(),        f.RealValue(),   f.Decimals(),    f.Mode(),
-                f.TextStamp(),    c.DigitCount(),  c.CellSize(),    c.CellSpace(),
-                c.DigitSpace(),   f.ScaleWithSize(), c.HideNonsign(), f.AllPoints(),
-                c.DecimalPoints(), c.ColorOn(),     c.ColorOff(),    c.Opacity(),
+        return {c.Value(),         f.RealValue(),     f.Decimals(),    f.Mode(),
+                f.TextStamp(),     c.DigitCount(),    c.CellSize(),    c.CellSpace(),
+                c.DigitSpace(),    f.ScaleWithSize(), c.HideNonsign(), f.AllPoints(),
+                c.DecimalPoints(), c.ColorOn(),       c.ColorOff(),    c.Opacity(),
                 c.CellText()};
     }
 };

@@ -193,12 +193,24 @@ AccessibleUpdate SetAccessibleUpdate(AccessibleUpdate update) {
     return std::exchange(Update, update ? update : &QAccessible::updateAccessibility);
 }
 
+namespace {
+
+// Qt looks the widget's interface up for every event, on the heap; with no
+// screen reader listening nobody hears it, so a new value is told for free.
+bool NobodyListens() {
+    return Update == &QAccessible::updateAccessibility && !QAccessible::isActive();
+}
+
+} // namespace
+
 void NotifyNameChanged(QWidget& widget) {
+    if (NobodyListens()) return;
     QAccessibleEvent event(&widget, QAccessible::NameChanged);
     Update(&event);
 }
 
 void NotifyStateChanged(QWidget& widget) {
+    if (NobodyListens()) return;
     QAccessible::State changed;
     changed.checked = true;
     QAccessibleStateChangeEvent event(&widget, changed);

@@ -65,12 +65,12 @@ int main(int argc, char** argv) {
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Instruments"));
-    window.setStyleSheet(QStringLiteral(
-        "QWidget { background: #141414; color: #c8c8c8; font-size: 15px; }"
-        "QLabel#unit { font-size: 28px; color: #ff5030; }"
-        "SevenSegment--SevenSegmentWidget { qproperty-litColor: #ff5030;"
-        "  qproperty-unlitColor: #ff5030; qproperty-unlitOpacity: 0.07;"
-        "  border: 1px solid #303030; padding: 8px; background: #0a0a0a; }"));
+    window.setStyleSheet(
+        QStringLiteral("QWidget { background: #141414; color: #c8c8c8; font-size: 15px; }"
+                       "QLabel#unit { font-size: 28px; color: #ff5030; }"
+                       "SevenSegment--SevenSegmentWidget { qproperty-litColor: #ff5030;"
+                       "  qproperty-unlitColor: #ff5030; qproperty-unlitOpacity: 0.07;"
+                       "  border: 1px solid #303030; padding: 8px; background: #0a0a0a; }"));
 
     auto* grid = new QGridLayout(&window);
     grid->setContentsMargins(20, 20, 20, 16);

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -42,7 +42,8 @@ std::string Reading(const TSevSeg& S) {
 // round(D * 10^(E + Decimals)), written with Decimals digits after a point.
 std::string ReferenceReal(double V, int Decimals) {
     char Buffer[64];
-    const auto End = std::to_chars(Buffer, Buffer + sizeof Buffer, V, std::chars_format::scientific).ptr;
+    const auto End =
+        std::to_chars(Buffer, Buffer + sizeof Buffer, V, std::chars_format::scientific).ptr;
     std::string S(Buffer, End);
     const bool Negative = S[0] == '-';
     if (Negative) S.erase(0, 1);
@@ -85,9 +86,15 @@ TEST(DisplayText, IntegersAreWrittenAsSignAndMagnitude) {
     };
     using M = TNumberMode;
     const Case Cases[] = {
-        {0, M::Dec, "0"},          {0, M::Hex, "0"},          {0, M::Bin, "0"},
-        {-31, M::Dec, "-31"},      {-31, M::Hex, "-1F"},      {-31, M::Oct, "-37"},
-        {-31, M::Bin, "-11111"},   {255, M::Hex, "FF"},       {INT_MAX, M::Hex, "7FFFFFFF"},
+        {0, M::Dec, "0"},
+        {0, M::Hex, "0"},
+        {0, M::Bin, "0"},
+        {-31, M::Dec, "-31"},
+        {-31, M::Hex, "-1F"},
+        {-31, M::Oct, "-37"},
+        {-31, M::Bin, "-11111"},
+        {255, M::Hex, "FF"},
+        {INT_MAX, M::Hex, "7FFFFFFF"},
         {INT_MIN, M::Dec, "-2147483648"},
         {INT_MIN, M::Hex, "-80000000"},
         {INT_MIN, M::Oct, "-20000000000"},
@@ -132,7 +139,7 @@ TEST(DisplayText, RealsAreRoundedHalfAwayFromZeroAsTheyReadInDecimal) {
         {-0.0, 2, "0.00"},
         {12, 2, "12.00"},
         {0.5e-7, 7, "0.0000001"},
-        {123.456, -5, "123"},            // decimals below 0 are 0
+        {123.456, -5, "123"},                      // decimals below 0 are 0
         {1.5, 1000, "1.5" + std::string(98, '0')}, // above 99 are 99
         {1e300, 0, "1" + std::string(300, '0')},
         {1e-300, 3, "0.000"},
@@ -190,8 +197,8 @@ TEST(DisplayText, NearestIntegersAndLengthsAFaceTakes) {
         std::optional<float> Taken;
     };
     const Length Lengths[] = {
-        {5.5, 5.5f}, {-3, -3.0f}, {0, 0.0f}, {1e30, 16777215.0f}, {Inf, 16777215.0f},
-        {-Inf, -16777215.0f}, {NaN, std::nullopt},
+        {5.5, 5.5f},        {-3, -3.0f},          {0, 0.0f},           {1e30, 16777215.0f},
+        {Inf, 16777215.0f}, {-Inf, -16777215.0f}, {NaN, std::nullopt},
     };
     for (const Length& C : Lengths)
         EXPECT_EQ(SevenSegment::FaceLength(C.Given), C.Taken) << C.Given;
@@ -316,17 +323,15 @@ TEST(DisplayFace, ShowsWhatIsAskedOrTellsWhyNot) {
         {"too many digits", 3, Value(12345), "---", true, "12345", C::ctDashes},
         {"a minus sign too many", 2, Value(-12), "--", true, "-12", C::ctDashes},
         {"hexadecimal", 4, Mode(TNumberMode::Hex, Value(-31)), "-01F", false, "-1F", C::ctNumber},
-        {"the most negative in hexadecimal", 9, Mode(TNumberMode::Hex, Value(INT_MIN)),
-         "-80000000", false, "-80000000", C::ctNumber},
+        {"the most negative in hexadecimal", 9, Mode(TNumberMode::Hex, Value(INT_MIN)), "-80000000",
+         false, "-80000000", C::ctNumber},
         {"… one cell short", 8, Mode(TNumberMode::Hex, Value(INT_MIN)), "--------", true,
          "-80000000", C::ctDashes},
         {"the most negative in binary", 33, Mode(TNumberMode::Bin, Value(INT_MIN)),
          "-1" + std::string(31, '0'), false, "-1" + std::string(31, '0'), C::ctNumber},
         {"a real value", 3, Decimals(1, RealV(23.456)), "23.5", false, "23.5", C::ctNumber},
-        {"a real value padded", 5, Decimals(2, RealV(-1.5)), "-01.50", false, "-1.50",
-         C::ctNumber},
-        {"an integer with decimals", 4, Decimals(2, Value(7)), "07.00", false, "7.00",
-         C::ctNumber},
+        {"a real value padded", 5, Decimals(2, RealV(-1.5)), "-01.50", false, "-1.50", C::ctNumber},
+        {"an integer with decimals", 4, Decimals(2, Value(7)), "07.00", false, "7.00", C::ctNumber},
         {"a real value rounded to an integer", 3, RealV(-2.5), "-03", false, "-3", C::ctValue},
         {"sign, point and digit on one cell", 1, Decimals(1, RealV(-0.5)), "-", true, "-0.5",
          C::ctDashes},
@@ -338,8 +343,8 @@ TEST(DisplayFace, ShowsWhatIsAskedOrTellsWhyNot) {
         {"minus infinity overflows", 4, RealV(-Inf), "----", true, "", C::ctDashes},
         {"a real value in hexadecimal: its nearest integer", 2,
          Mode(TNumberMode::Hex, RealV(254.5)), "FF", false, "FF", C::ctNumber},
-        {"beyond 32 bits in hexadecimal", 12, Mode(TNumberMode::Hex, RealV(3e9)),
-         "------------", true, "", C::ctDashes},
+        {"beyond 32 bits in hexadecimal", 12, Mode(TNumberMode::Hex, RealV(3e9)), "------------",
+         true, "", C::ctDashes},
         {"a word", 4, TextV("Err"), "Err", false, "Err", C::ctText},
         {"a text too long", 3, TextV("HELLO"), "---", true, "HELLO", C::ctDashes},
         {"an empty text", 3, TextV(""), "", false, "", C::ctText},
@@ -472,10 +477,10 @@ TEST(DisplayFace, RandomIntegersShowTheirDigitsOrDashes) {
         Face.SetMode(static_cast<TNumberMode>(Pick));
         const bool Reported = Face.SetValue(V);
         char Buffer[40];
-        const auto End = std::to_chars(Buffer, Buffer + 40, std::int64_t(V) < 0 ? -std::int64_t(V)
-                                                                                : std::int64_t(V),
-                                       Base[Pick])
-                             .ptr;
+        const auto End =
+            std::to_chars(Buffer, Buffer + 40,
+                          std::int64_t(V) < 0 ? -std::int64_t(V) : std::int64_t(V), Base[Pick])
+                .ptr;
         std::string Digits(Buffer, End);
         for (char& C : Digits)
             C = char(std::toupper(static_cast<unsigned char>(C)));

@@ -38,7 +38,8 @@ bool SameFill(const RecordingCanvas::Fill& A, const RecordingCanvas::Fill& B) {
         Bits(A.Opacity) != Bits(B.Opacity))
         return false;
     for (std::size_t I = 0; I < A.Points.size(); ++I)
-        if (Bits(A.Points[I].X) != Bits(B.Points[I].X) || Bits(A.Points[I].Y) != Bits(B.Points[I].Y))
+        if (Bits(A.Points[I].X) != Bits(B.Points[I].X) ||
+            Bits(A.Points[I].Y) != Bits(B.Points[I].Y))
             return false;
     return Bits(A.Rect.Left) == Bits(B.Rect.Left) && Bits(A.Rect.Top) == Bits(B.Rect.Top) &&
            Bits(A.Rect.Right) == Bits(B.Rect.Right) && Bits(A.Rect.Bottom) == Bits(B.Rect.Bottom);
@@ -67,7 +68,8 @@ std::string Painted(TSevSeg& S) {
         for (std::size_t K = 0; K < 7; ++K)
             Code += Lit(C.Fills[Cell + K]) ? '1' : '0';
         char Shown = '?';
-        for (const char Ch : std::string("*0123456789AbCdEFHhLoPrtUuny-_\xB0" "cGIJ"))
+        for (const char Ch : std::string("*0123456789AbCdEFHhLoPrtUuny-_\xB0"
+                                         "cGIJ"))
             if (SevenSegment::CellCode(Ch) == Code) {
                 Shown = Ch;
                 break;
@@ -111,18 +113,39 @@ TEST(SevSegPoints, ThePointHasItsExactVertices) {
         fw::TRectF Expected; // Left, Top, Right, Bottom
     };
     const Case Cases[] = {
-        {"defaults, first cell: 9 square, 1.5 from each cell", 100, 80, 10, 12, 2, 0, 0,
+        {"defaults, first cell: 9 square, 1.5 from each cell",
+         100,
+         80,
+         10,
+         12,
+         2,
+         0,
+         0,
          {39.5f, 71, 48.5f, 80}},
         {"defaults, second cell", 100, 80, 10, 12, 2, 1, 0, {89.5f, 71, 98.5f, 80}},
         {"thirds: each sum rounded once", 100, 80, 10, 12, 3, 2, 0, {89.50001f, 71, 98.50001f, 80}},
         {"thirds, middle cell", 100, 80, 10, 12, 3, 1, 0, {56.16667f, 71, 65.16667f, 80}},
         {"a narrow gap: three quarters of it", 90, 80, 10, 4, 2, 1, 0, {86.5f, 77, 89.5f, 80}},
-        {"negative thickness: the point turns over", 100, 80, -3, 12, 2, 1, 0,
+        {"negative thickness: the point turns over",
+         100,
+         80,
+         -3,
+         12,
+         2,
+         1,
+         0,
          {95.5f, 83, 92.5f, 80}},
         {"negative gap", 100, 80, 10, -8, 2, 0, 0, {57, 86, 51, 80}},
         {"odd lengths", 101, 33, 2.5f, 5.3f, 7, 6, 0, {97.1f, 30.5f, 99.6f, 33}},
         {"odd lengths, cell 3", 101, 33, 2.5f, 5.3f, 7, 3, 0, {53.814285f, 30.5f, 56.314285f, 33}},
-        {"read at height 80, drawn at 120: 15 thick, 18 apart", 200, 120, 10, 12, 2, 1, 80,
+        {"read at height 80, drawn at 120: 15 thick, 18 apart",
+         200,
+         120,
+         10,
+         12,
+         2,
+         1,
+         80,
          {184.25f, 106.5f, 197.75f, 120}},
     };
     for (const Case& C : Cases) {
@@ -139,7 +162,8 @@ TEST(SevSegPoints, ThePointHasItsExactVertices) {
         ASSERT_TRUE(Point.Points.empty()) << C.What << ": a rectangle";
         EXPECT_EQ(Bits(Point.Rect.Left), Bits(C.Expected.Left)) << C.What << " " << Point.Rect.Left;
         EXPECT_EQ(Bits(Point.Rect.Top), Bits(C.Expected.Top)) << C.What << " " << Point.Rect.Top;
-        EXPECT_EQ(Bits(Point.Rect.Right), Bits(C.Expected.Right)) << C.What << " " << Point.Rect.Right;
+        EXPECT_EQ(Bits(Point.Rect.Right), Bits(C.Expected.Right))
+            << C.What << " " << Point.Rect.Right;
         EXPECT_EQ(Bits(Point.Rect.Bottom), Bits(C.Expected.Bottom)) << C.What;
         EXPECT_EQ(Point.XRadius, 0.0f) << C.What << ": square corners";
         EXPECT_EQ(Point.YRadius, 0.0f);
@@ -231,7 +255,9 @@ TEST(SevSegContent, CellsShowWhatTheContentSays) {
         {C::ctText, 0, "HELLO", 3, false, false, false, "HEL"},
         {C::ctText, 0, "", 2, false, false, false, "**"},
         {C::ctText, 0, "x#", 3, false, false, false, "***"},
-        {C::ctText, 0, "23.5\u00B0C", 5, false, false, true, "23.5\xB0" "C"},
+        {C::ctText, 0, "23.5\u00B0C", 5, false, false, true,
+         "23.5\xB0"
+         "C"},
         {C::ctText, 0, ".5", 3, false, false, true, "**.5"},
         {C::ctText, 0, "23.5", 5, false, false, false, "**235"}, // points not drawn
         {C::ctDashes, 42, "12", 4, false, true, false, "----"},
@@ -256,7 +282,8 @@ TEST(SevSegContent, CellsShowWhatTheContentSays) {
         std::string Said;
         for (std::int64_t I = 0; I < Cells.Count(); ++I) {
             const char Ch = Cells.At(I);
-            Said += SevenSegment::CellCode(Ch) == SevenSegment::CellCode('*') && Ch != '*' ? '*' : Ch;
+            Said +=
+                SevenSegment::CellCode(Ch) == SevenSegment::CellCode('*') && Ch != '*' ? '*' : Ch;
             if (K.Points && Cells.Point(I)) Said += '.';
         }
         EXPECT_EQ(Said, K.Shown) << Row;
@@ -304,7 +331,8 @@ TEST(SevSegContent, OptionsThatChangeNothingLeaveEveryFill) {
         Other.SetDigitSpace(Plain.DigitSpace());
         Other.SetDigitCount(Plain.DigitCount());
         Other.SetHideNonsign(Plain.HideNonsign());
-        Other.SetValue(Plain.HideNonsign() || Run % 2 ? std::abs(Plain.Value() / 2) : Plain.Value());
+        Other.SetValue(Plain.HideNonsign() || Run % 2 ? std::abs(Plain.Value() / 2)
+                                                      : Plain.Value());
         Plain.SetValue(Other.Value());
         // Sign first changes nothing without a sign or without zeros in front.
         Other.SetSignFirst(Other.Value() >= 0 || Other.HideNonsign());
@@ -409,9 +437,9 @@ TEST(SevSegCulling, KeepsExactlyTheCellsThatCanShow) {
         for (std::size_t Cell = 0; Cell < Full.Fills.size(); Cell += PerCell) {
             const std::vector<RecordingCanvas::Fill> Fills(Full.Fills.begin() + Cell,
                                                            Full.Fills.begin() + Cell + PerCell);
-            const bool Kept = At + PerCell <= Culled.Fills.size() &&
-                              SameFills(Fills, {Culled.Fills.begin() + At,
-                                                Culled.Fills.begin() + At + PerCell});
+            const bool Kept =
+                At + PerCell <= Culled.Fills.size() &&
+                SameFills(Fills, {Culled.Fills.begin() + At, Culled.Fills.begin() + At + PerCell});
             if (Kept) At += PerCell;
             if (Meets(Fills, Area, 0)) {
                 EXPECT_TRUE(Kept) << "run " << Run << ", cell " << Cell / PerCell << " shows";

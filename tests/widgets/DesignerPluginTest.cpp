@@ -65,8 +65,8 @@ TEST(DesignerPlugin, ThePropertySheetOffersEveryProperty) {
     ASSERT_NE(collection, nullptr);
     const std::vector<std::vector<const char*>> expected = {
         {"value", "realValue", "decimals", "mode", "text", "digitCount", "segmentThickness",
-         "segmentGap", "digitGap", "scaleWithSize", "hideLeadingZeros",
-         "alwaysShowDecimalPoints", "litColor", "unlitColor", "unlitOpacity", "keepAspectRatio"},
+         "segmentGap", "digitGap", "scaleWithSize", "hideLeadingZeros", "alwaysShowDecimalPoints",
+         "litColor", "unlitColor", "unlitOpacity", "keepAspectRatio"},
         {"dotCount", "lit", "litColor", "unlitColor", "unlitOpacity", "blinkInterval",
          "scaleWithSize"},
     };
@@ -90,8 +90,8 @@ TEST(DesignerPlugin, ThePropertySheetOffersEveryProperty) {
     // An enumeration is offered by its names.
     QWidget parent;
     QWidget* digits = widgets[0]->createWidget(&parent);
-    const QMetaProperty mode = digits->metaObject()->property(
-        digits->metaObject()->indexOfProperty("mode"));
+    const QMetaProperty mode =
+        digits->metaObject()->property(digits->metaObject()->indexOfProperty("mode"));
     ASSERT_TRUE(mode.isEnumType());
     EXPECT_STREQ(mode.enumerator().valueToKey(1), "Dec");
     EXPECT_TRUE(digits->setProperty("mode", "Hex"));

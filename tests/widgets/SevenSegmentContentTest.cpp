@@ -48,7 +48,7 @@ TEST(SevenSegmentContent, EachNewPropertyNotifiesOncePerRealChange) {
         {"realValue", 23.5, 23.5, 1},
         {"realValue", 23.5, 23.5, 0},
         {"decimals", 2, 2, 1},
-        {"decimals", -3, 0, 1}, // below 0 is 0
+        {"decimals", -3, 0, 1},   // below 0 is 0
         {"decimals", 500, 99, 1}, // above 99 is 99
         {"decimals", 120, 99, 0},
         {"mode", QVariant::fromValue(SevenSegmentWidget::Hex),
@@ -96,8 +96,8 @@ TEST(SevenSegmentContent, NumbersAndTextsAreShownAndTold) {
          "23.5", "23.5", 23, false},
         {"NaN: no reading", 4, [](SevenSegmentWidget& w) { w.setRealValue(NaN); }, "", "----", 0,
          false},
-        {"infinity", 4, [](SevenSegmentWidget& w) { w.display(INFINITY); }, "", "----",
-         2147483647, true},
+        {"infinity", 4, [](SevenSegmentWidget& w) { w.display(INFINITY); }, "", "----", 2147483647,
+         true},
         {"hexadecimal", 4,
          [](SevenSegmentWidget& w) {
              w.setMode(SevenSegmentWidget::Hex);
@@ -113,8 +113,8 @@ TEST(SevenSegmentContent, NumbersAndTextsAreShownAndTold) {
         {"a word", 4, [](SevenSegmentWidget& w) { w.setText("Err"); }, "Err", "Err", 0, false},
         {"degrees", 5, [](SevenSegmentWidget& w) { w.display(QString("21.5\u00B0C")); },
          "21.5\u00B0C", "21.5\u00B0C", 0, false},
-        {"a text too long", 2, [](SevenSegmentWidget& w) { w.setText("HI LO"); }, "HI LO", "--",
-         0, true},
+        {"a text too long", 2, [](SevenSegmentWidget& w) { w.setText("HI LO"); }, "HI LO", "--", 0,
+         true},
         {"a minus sign and a point on one cell", 1,
          [](SevenSegmentWidget& w) {
              w.setDecimals(1);
@@ -174,8 +174,8 @@ TEST(SevenSegmentContent, CharactersWithoutAGlyphAreReportedOnce) {
     EXPECT_EQ(rejected.count(), 0);
     // A combining mark and a character beyond U+FFFF (a surrogate pair) each
     // take a blank cell; a lone surrogate is U+FFFD.
-    const QString odd = QString("W\u00F6rld E\u0301 ") + QString::fromUcs4(U"\U0001F600") +
-                        QChar(0xD800) + "W";
+    const QString odd =
+        QString("W\u00F6rld E\u0301 ") + QString::fromUcs4(U"\U0001F600") + QChar(0xD800) + "W";
     w.setText(odd);
     ASSERT_EQ(rejected.count(), 1);
     EXPECT_EQ(rejected.at(0).at(0).toString(),
@@ -227,7 +227,9 @@ TEST(SevenSegmentFrame, DigitsStayInsideTheContentsRectangle) {
         QRect Inside; // of a 200 x 100 widget
     };
     const Case cases[] = {
-        {"a style sheet's border and padding", "border: 10px solid blue; padding: 5px;", {},
+        {"a style sheet's border and padding",
+         "border: 10px solid blue; padding: 5px;",
+         {},
          {15, 15, 170, 70}},
         {"contents margins", "", {20, 8, 4, 12}, {20, 8, 176, 80}},
         {"both", "border: 3px solid blue;", {10, 10, 10, 10}, {13, 13, 174, 74}},

@@ -36,8 +36,8 @@ class SEVSEG_WIDGETS_EXPORT SeparatorWidget : public QWidget {
         qreal unlitOpacity READ unlitOpacity WRITE setUnlitOpacity NOTIFY unlitOpacityChanged)
     Q_PROPERTY(
         int blinkInterval READ blinkInterval WRITE setBlinkInterval NOTIFY blinkIntervalChanged)
-    Q_PROPERTY(bool scaleWithSize READ scaleWithSize WRITE setScaleWithSize NOTIFY
-                   scaleWithSizeChanged)
+    Q_PROPERTY(
+        bool scaleWithSize READ scaleWithSize WRITE setScaleWithSize NOTIFY scaleWithSizeChanged)
 
 public:
     explicit SeparatorWidget(QWidget* parent = nullptr);

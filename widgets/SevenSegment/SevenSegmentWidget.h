@@ -76,8 +76,8 @@ class SEVSEG_WIDGETS_EXPORT SevenSegmentWidget : public QWidget {
                    segmentThicknessChanged)
     Q_PROPERTY(qreal segmentGap READ segmentGap WRITE setSegmentGap NOTIFY segmentGapChanged)
     Q_PROPERTY(qreal digitGap READ digitGap WRITE setDigitGap NOTIFY digitGapChanged)
-    Q_PROPERTY(bool scaleWithSize READ scaleWithSize WRITE setScaleWithSize NOTIFY
-                   scaleWithSizeChanged)
+    Q_PROPERTY(
+        bool scaleWithSize READ scaleWithSize WRITE setScaleWithSize NOTIFY scaleWithSizeChanged)
     Q_PROPERTY(bool hideLeadingZeros READ hideLeadingZeros WRITE setHideLeadingZeros NOTIFY
                    hideLeadingZerosChanged)
     Q_PROPERTY(bool alwaysShowDecimalPoints READ alwaysShowDecimalPoints WRITE
@@ -136,7 +136,8 @@ public:
     /// Off (the default), the points are there when what is shown needs them:
     /// a text with a point, or decimals above 0 in decimal mode. The cells
     /// make room for the last cell's point, so turning points on narrows
-    /// them; lighting one never moves a digit.
+    /// them; lighting one never moves a digit. Set it on a display whose
+    /// texts come with and without points, so that its cells keep their width.
     bool alwaysShowDecimalPoints() const;
     QColor litColor() const;
     QColor unlitColor() const;
