@@ -18,8 +18,9 @@
 
 namespace SevenSegment {
 
-/// How a whole number is written.
-enum class TNumberMode : std::uint8_t { Dec, Hex, Oct, Bin };
+/// How a whole number is written; in QLCDNumber's order, so that a Qt face
+/// maps its modes one to one.
+enum class TNumberMode : std::uint8_t { Hex, Dec, Oct, Bin };
 
 /// A whole number's text, held without the heap: at most a sign and 32
 /// binary digits.

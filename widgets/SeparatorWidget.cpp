@@ -159,19 +159,7 @@ void SeparatorWidget::resizeEvent(QResizeEvent* event) {
 }
 
 void SeparatorWidget::changeEvent(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::StyleChange:
-    case QEvent::ContentsRectChange:
-        d->Host.Resize(detail::ContentsArea(*this).size());
-        updateGeometry();
-        [[fallthrough]];
-    case QEvent::EnabledChange:
-    case QEvent::PaletteChange:
-        d->Control.SetColorOnOverride(detail::LitOverride(*this));
-        break;
-    default:
-        break;
-    }
+    detail::FollowChange(*this, d->Host, d->Control, *event);
     QWidget::changeEvent(event);
 }
 

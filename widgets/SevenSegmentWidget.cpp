@@ -21,32 +21,20 @@ using detail::ToQColor;
 
 namespace {
 
+// The modes are in the same order on both sides.
+static_assert(int(TNumberMode::Hex) == SevenSegmentWidget::Hex &&
+              int(TNumberMode::Dec) == SevenSegmentWidget::Dec &&
+              int(TNumberMode::Oct) == SevenSegmentWidget::Oct &&
+              int(TNumberMode::Bin) == SevenSegmentWidget::Bin);
+
 TNumberMode ToNumberMode(SevenSegmentWidget::Mode mode) {
-    switch (mode) {
-    case SevenSegmentWidget::Hex:
-        return TNumberMode::Hex;
-    case SevenSegmentWidget::Oct:
-        return TNumberMode::Oct;
-    case SevenSegmentWidget::Bin:
-        return TNumberMode::Bin;
-    case SevenSegmentWidget::Dec:
-        break;
-    }
-    return TNumberMode::Dec;
+    return mode >= SevenSegmentWidget::Hex && mode <= SevenSegmentWidget::Bin
+               ? static_cast<TNumberMode>(mode)
+               : TNumberMode::Dec;
 }
 
 SevenSegmentWidget::Mode ToMode(TNumberMode mode) {
-    switch (mode) {
-    case TNumberMode::Hex:
-        return SevenSegmentWidget::Hex;
-    case TNumberMode::Oct:
-        return SevenSegmentWidget::Oct;
-    case TNumberMode::Bin:
-        return SevenSegmentWidget::Bin;
-    case TNumberMode::Dec:
-        break;
-    }
-    return SevenSegmentWidget::Dec;
+    return static_cast<SevenSegmentWidget::Mode>(mode);
 }
 
 // What the widget last told the world, to tell real changes from requests
@@ -335,19 +323,7 @@ void SevenSegmentWidget::resizeEvent(QResizeEvent* event) {
 }
 
 void SevenSegmentWidget::changeEvent(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::StyleChange: // a style sheet's box may change the frame
-    case QEvent::ContentsRectChange:
-        d->Host.Resize(detail::ContentsArea(*this).size());
-        updateGeometry();
-        [[fallthrough]];
-    case QEvent::EnabledChange:
-    case QEvent::PaletteChange:
-        d->Control.SetColorOnOverride(detail::LitOverride(*this));
-        break;
-    default:
-        break;
-    }
+    detail::FollowChange(*this, d->Host, d->Control, *event);
     QWidget::changeEvent(event);
 }
 

@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QColor>
+#include <QEvent>
 #include <QWidget>
 
 #include <functional>
@@ -58,6 +59,26 @@ SEVSEG_WIDGETS_EXPORT QMargins FrameMargins(const QWidget& widget);
 // WindowText colour, as Qt draws a disabled widget's text; an enabled one in
 // the control's own colour.
 SEVSEG_WIDGETS_EXPORT std::optional<fw::TAlphaColor> LitOverride(const QWidget& widget);
+
+// What a widget does when its frame or state changes: a style sheet's box
+// or the contents margins move its control and its hints; being enabled or
+// disabled, or a new palette, changes the colour of what is lit.
+template <class C>
+void FollowChange(QWidget& widget, ControlHost& host, C& control, const QEvent& event) {
+    switch (event.type()) {
+    case QEvent::StyleChange:
+    case QEvent::ContentsRectChange:
+        host.Resize(ContentsArea(widget).size());
+        widget.updateGeometry();
+        [[fallthrough]];
+    case QEvent::EnabledChange:
+    case QEvent::PaletteChange:
+        control.SetColorOnOverride(LitOverride(widget));
+        break;
+    default:
+        break;
+    }
+}
 
 // Text as UTF-8 into Into, whose storage is reused; a lone surrogate is
 // U+FFFD.

@@ -109,7 +109,7 @@ TEST(DisplayText, IntegersAreWrittenAsSignAndMagnitude) {
     for (int Run = 0; Run < 20000; ++Run) {
         const std::int32_t V = Any(Random);
         const auto Mode = static_cast<TNumberMode>(Run % 4);
-        const int Base[] = {10, 16, 8, 2};
+        const int Base[] = {16, 10, 8, 2}; // in the modes' order
         char Buffer[40];
         const auto End = std::to_chars(Buffer, Buffer + 40, std::int64_t(V), Base[Run % 4]).ptr;
         std::string Expected(Buffer, End);
@@ -470,7 +470,7 @@ TEST(DisplayFace, RandomIntegersShowTheirDigitsOrDashes) {
     TDisplayFace Face(S);
     for (int Run = 0; Run < 5000; ++Run) {
         const std::int32_t V = Run % 2 ? Any(Random) : Small(Random);
-        const int Base[] = {10, 16, 8, 2};
+        const int Base[] = {16, 10, 8, 2}; // in the modes' order
         const int Pick = Run % 4;
         S.SetDigitCount(Cells(Random));
         Face.Resync();
