@@ -309,10 +309,16 @@ TEST(DisplayFace, ShowsWhatIsAskedOrTellsWhyNot) {
     };
     using C = TSevSegContent;
     auto Mode = [](TNumberMode M, auto Then) {
-        return [=](TDisplayFace& F) { return F.SetMode(M) | Then(F); };
+        return [=](TDisplayFace& F) {
+            const bool Before = F.SetMode(M);
+            return Then(F) || Before;
+        };
     };
     auto Decimals = [](int D, auto Then) {
-        return [=](TDisplayFace& F) { return F.SetDecimals(D) | Then(F); };
+        return [=](TDisplayFace& F) {
+            const bool Before = F.SetDecimals(D);
+            return Then(F) || Before;
+        };
     };
     auto Value = [](std::int32_t V) { return [=](TDisplayFace& F) { return F.SetValue(V); }; };
     auto RealV = [](double V) { return [=](TDisplayFace& F) { return F.SetRealValue(V); }; };
