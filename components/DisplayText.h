@@ -20,13 +20,21 @@ namespace SevenSegment {
 
 /// How a whole number is written; in QLCDNumber's order, so that a Qt face
 /// maps its modes one to one.
-enum class TNumberMode : std::uint8_t { Hex, Dec, Oct, Bin };
+enum class TNumberMode : std::uint8_t {
+    Hex, ///< hexadecimal, capital letters
+    Dec, ///< decimal
+    Oct, ///< octal
+    Bin, ///< binary
+};
 
 /// A whole number's text, held without the heap: at most a sign and 32
 /// binary digits.
 struct SEVSEG_COMPONENTS_EXPORT TNumberText {
+    /// The characters; the first Length count.
     char Chars[34];
+    /// How many characters there are.
     std::uint8_t Length = 0;
+    /// The text.
     std::string_view View() const { return {Chars, Length}; }
 };
 
@@ -46,8 +54,11 @@ SEVSEG_COMPONENTS_EXPORT int ClampDecimals(int Decimals) noexcept;
 /// A real value's fixed-point text, held without the heap: at most a sign,
 /// 309 digits before the point (DBL_MAX), the point and MaxDecimals digits.
 struct SEVSEG_COMPONENTS_EXPORT TRealText {
+    /// The characters; the first Length count.
     char Chars[1 + 309 + 1 + 1 + MaxDecimals];
+    /// How many characters there are.
     std::uint16_t Length = 0;
+    /// The text.
     std::string_view View() const { return {Chars, Length}; }
 };
 
@@ -83,8 +94,11 @@ inline constexpr float FaceReferenceHeight = 80;
 
 /// A size a face asks of its layout, without frame or margins.
 struct SEVSEG_COMPONENTS_EXPORT TFaceSize {
+    /// Pixels across.
     int Width = 0;
+    /// Pixels down.
     int Height = 0;
+    /// Both lengths alike.
     friend bool operator==(const TFaceSize&, const TFaceSize&) = default;
 };
 
@@ -98,13 +112,18 @@ struct SEVSEG_COMPONENTS_EXPORT TFaceSize {
 /// (it shows nothing but still needs room). The widths are bounded, so that
 /// no count of cells or gap makes a layout ask for more than a large screen.
 inline constexpr int PreferredDigitsHeight = 80;
+/// The height of the minimum size.
 inline constexpr int MinimumDigitsHeight = 24;
+/// The bound of the preferred width.
 inline constexpr int MaxPreferredWidth = 4096;
+/// The bound of the minimum width.
 inline constexpr int MaxMinimumWidth = 1024;
 
 /// The width of the digits at Height, unbounded.
 SEVSEG_COMPONENTS_EXPORT double DigitsWidth(const TSevSeg& Control, double Height);
+/// The preferred size, bounded.
 SEVSEG_COMPONENTS_EXPORT TFaceSize PreferredDigitsSize(const TSevSeg& Control);
+/// The minimum size, bounded.
 SEVSEG_COMPONENTS_EXPORT TFaceSize MinimumDigitsSize(const TSevSeg& Control);
 /// The height that keeps the preferred proportions of the digits at Width
 /// (at least 1).
@@ -168,9 +187,13 @@ public:
     std::uint64_t TextStamp() const { return FTextStamp; }
     /// Whether a text (rather than a number) was last asked for.
     bool AsksText() const { return FAsksText; }
+    /// How numbers are written.
     TNumberMode Mode() const { return FMode; }
+    /// Digits after the point in decimal mode.
     int Decimals() const { return FDecimals; }
+    /// Whether every cell always carries a decimal point.
     bool AllPoints() const { return FAllPoints; }
+    /// Whether the control's lengths are read at FaceReferenceHeight.
     bool ScaleWithSize() const { return FScale; }
     /// Whether the cells show an overflow now.
     bool Overflowing() const { return FOverflow; }
@@ -180,12 +203,17 @@ public:
     /// nothing. The result: whether what is asked does not fit, an overflow
     /// to report.
     bool SetValue(std::int32_t Value);
+    /// See SetValue.
     bool SetRealValue(double Value);
+    /// See SetValue.
     bool SetText(std::string_view Text);
+    /// Writes the number asked for anew.
     bool SetMode(TNumberMode Mode);
-    /// Clamped by ClampDecimals.
+    /// Clamped by ClampDecimals; writes the number asked for anew.
     bool SetDecimals(int Decimals);
+    /// See AllPoints.
     void SetAllPoints(bool AllPoints);
+    /// See ScaleWithSize.
     void SetScaleWithSize(bool Scale);
 
     /// After the control was changed directly: takes a new Value, Text or
@@ -200,12 +228,16 @@ public:
     /// Whether a request would fit the cells as they are, written as it
     /// would be now.
     bool Fits(std::int32_t Value) const;
+    /// See Fits(std::int32_t); NaN always fits.
     bool Fits(double Value) const;
+    /// See Fits(std::int32_t).
     bool Fits(std::string_view Text) const;
 
     /// The room the digits ask for (see PreferredDigitsSize).
     TFaceSize PreferredSize() const { return PreferredDigitsSize(FControl); }
+    /// See MinimumDigitsSize.
     TFaceSize MinimumSize() const { return MinimumDigitsSize(FControl); }
+    /// See DigitsHeightForWidth.
     int HeightForWidth(int Width) const { return DigitsHeightForWidth(FControl, Width); }
 
 private:

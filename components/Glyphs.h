@@ -69,8 +69,11 @@ inline bool HasGlyph(char32_t Ch) noexcept {
 /// is lit. Every character with a glyph fits a byte (the degree sign is 0xB0,
 /// its Latin-1 code); a character without one is kept as a space.
 struct SEVSEG_COMPONENTS_EXPORT TTextCell {
+    /// The character shown, a key of CellCode.
     char Char = ' ';
+    /// Whether the cell's decimal point is lit.
     bool Point = false;
+    /// The same character and point.
     friend bool operator==(const TTextCell&, const TTextCell&) = default;
 };
 

@@ -67,7 +67,9 @@ public:
     std::int32_t Value() const { return FValue; }
     /// UTF-8; shown instead of Value when Content is ctNumber or ctText.
     const std::string& Text() const { return FText; }
+    /// What the cells show: Value (the default), Text, or dashes.
     TSevSegContent Content() const { return FContent; }
+    /// Whether every cell carries a decimal point (see the class).
     bool DecimalPoints() const { return FDecimalPoints; }
 
     void SetCellSize(float Value);
@@ -81,15 +83,18 @@ public:
     /// Stores the text as given (any bytes); its cells are worked out here,
     /// once, so that a paint only reads them.
     void SetText(std::string_view Value);
+    /// Same value: nothing; else stored and repainted.
     void SetContent(TSevSegContent Value);
+    /// Same value: nothing; else stored and repainted.
     void SetDecimalPoints(bool Value);
 
     /// The cells of Text (see TextCells in Glyphs.h), and how many of them
     /// stand for characters that have no glyph.
     std::span<const TTextCell> TextCells() const { return FTextCells; }
+    /// See TextCells.
+    std::size_t UnshownCount() const { return FUnshown; }
     /// Changes with every new Text, so a reader can tell texts apart cheaply.
     std::uint64_t TextStamp() const { return FTextStamp; }
-    std::size_t UnshownCount() const { return FUnshown; }
 
     /// Options for a face that shows the control with rules of its own; not
     /// published, so a stored form never holds them, and at their defaults
@@ -98,17 +103,20 @@ public:
     /// SignFirst: a negative number padded with zeros keeps its sign in the
     /// first cell ("-05"), rather than behind the zeros ("0-5", the default).
     bool SignFirst() const { return FSignFirst; }
+    /// Same value: nothing; else stored and repainted.
     void SetSignFirst(bool Value);
     /// ReferenceHeight: above 0, CellSize, CellSpace and DigitSpace are read as
     /// lengths at that height and scaled by Height / ReferenceHeight in every
     /// paint, so the digits keep their look as the control grows. 0 (the
     /// default), a negative value or NaN: the lengths are absolute.
     float ReferenceHeight() const { return FReferenceHeight; }
+    /// Same value (NaN as NaN): nothing; else stored and repainted.
     void SetReferenceHeight(float Value);
     /// ColorOnOverride: when set, lit segments and points are painted in this
     /// colour instead of ColorOn (a face that shows a disabled state). ColorOn
     /// itself stays as it is.
     std::optional<TAlphaColor> ColorOnOverride() const { return FColorOnOverride; }
+    /// Same value: nothing; else stored and repainted.
     void SetColorOnOverride(std::optional<TAlphaColor> Value);
 
     /// Stored with a form and never raised: no operation of the control calls it.
@@ -122,20 +130,26 @@ public:
     /// any number of cells, so a paint and a reader of the display (assistive
     /// technology) use it alike. No cells when DigitCount is below 1.
     struct TCellText {
+        /// Cells of padding.
         std::int32_t Pad = 0;
+        /// What each padding cell shows.
         char PadChar = '0';
         /// Cell 0 shows the body's first cell, the minus sign; the padding follows.
         bool SignFirst = false;
         /// Whether the body is Text's cells rather than Chars.
         bool ShowsText = false;
+        /// The value's decimal text.
         fw::TIntText Chars;
         /// The control's own cells: valid while its Text stays as it is.
         const TTextCell* Text = nullptr;
+        /// How many of Text's cells are shown.
         std::int32_t TextLength = 0;
         /// Tells one Text of the control from another.
         std::uint64_t TextStamp = 0;
 
+        /// Cells of the body: the value's characters or the text's cells shown.
         std::int64_t BodyLength() const { return ShowsText ? TextLength : Chars.Length; }
+        /// All cells.
         std::int64_t Count() const { return std::int64_t(Pad) + BodyLength(); }
         /// The character of cell I, 0 <= I < Count(): a key of CellCode.
         char At(std::int64_t I) const { return Body(I).first; }
@@ -229,6 +243,7 @@ public:
     /// When set, lit dots are painted in this colour instead of ColorOn (a
     /// face that shows a disabled state); not published.
     std::optional<TAlphaColor> ColorOnOverride() const { return FColorOnOverride; }
+    /// Same value: nothing; else stored and repainted.
     void SetColorOnOverride(std::optional<TAlphaColor> Value);
 
 protected:

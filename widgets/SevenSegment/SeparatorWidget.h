@@ -69,6 +69,7 @@ public Q_SLOTS:
     void setUnlitColor(const QColor& color);
     void setUnlitOpacity(qreal opacity);
     void setBlinkInterval(int milliseconds);
+    /// See scaleWithSize.
     void setScaleWithSize(bool scale);
 
 Q_SIGNALS:
@@ -78,11 +79,14 @@ Q_SIGNALS:
     void unlitColorChanged(const QColor& color);
     void unlitOpacityChanged(qreal opacity);
     void blinkIntervalChanged(int milliseconds);
+    /// scaleWithSize changed.
     void scaleWithSizeChanged(bool scale);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    /// Follows the contents rectangle, the style sheet's box and the
+    /// enabled state.
     void changeEvent(QEvent* event) override;
 
 private:

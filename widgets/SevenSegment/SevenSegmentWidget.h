@@ -110,6 +110,7 @@ public:
     /// Digits after the point for numbers in decimal mode, 0 (the default) to
     /// 99; below 0 is 0, above 99 is 99.
     int decimals() const;
+    /// How value is written; Dec by default.
     Mode mode() const;
     /// What was last asked for: the text set, or the number as written
     /// without padding ("-1F", "23.5"); empty for NaN, an infinity, and a real
@@ -150,7 +151,9 @@ public:
     /// Whether each would fit in the cells as they are, written as the
     /// widget would write it now; NaN always fits.
     bool checkOverflow(int value) const;
+    /// See checkOverflow(int).
     bool checkOverflow(double value) const;
+    /// See checkOverflow(int).
     bool checkOverflow(const QString& text) const;
 
     /// What the cells show, as assistive technology reads it: "007", "-05",
@@ -170,20 +173,28 @@ public:
 
 public Q_SLOTS:
     void setValue(int value);
+    /// Shows the number with decimals digits after the point.
     void setRealValue(double value);
+    /// Writes the number shown anew.
     void setDecimals(int decimals);
+    /// Writes the number shown anew.
     void setMode(SevenSegment::SevenSegmentWidget::Mode mode);
+    /// Shows the text; see textRejected.
     void setText(const QString& text);
     /// As QLCDNumber's display(): setValue, setRealValue and setText.
     void display(int value);
+    /// See display(int).
     void display(double value);
+    /// See display(int).
     void display(const QString& text);
     void setDigitCount(int count);
     void setSegmentThickness(qreal thickness);
     void setSegmentGap(qreal gap);
     void setDigitGap(qreal gap);
+    /// See scaleWithSize.
     void setScaleWithSize(bool scale);
     void setHideLeadingZeros(bool hide);
+    /// See alwaysShowDecimalPoints.
     void setAlwaysShowDecimalPoints(bool show);
     /// An invalid colour is taken as transparent.
     void setLitColor(const QColor& color);
@@ -193,16 +204,22 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void valueChanged(int value);
+    /// The number shown changed (NaN to NaN is no change).
     void realValueChanged(double value);
+    /// decimals changed.
     void decimalsChanged(int decimals);
+    /// mode changed.
     void modeChanged(SevenSegment::SevenSegmentWidget::Mode mode);
+    /// text changed: a new text, or a number written anew.
     void textChanged(const QString& text);
     void digitCountChanged(int count);
     void segmentThicknessChanged(qreal thickness);
     void segmentGapChanged(qreal gap);
     void digitGapChanged(qreal gap);
+    /// scaleWithSize changed.
     void scaleWithSizeChanged(bool scale);
     void hideLeadingZerosChanged(bool hide);
+    /// alwaysShowDecimalPoints changed.
     void alwaysShowDecimalPointsChanged(bool show);
     void litColorChanged(const QColor& color);
     void unlitColorChanged(const QColor& color);
@@ -219,6 +236,8 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    /// Follows the contents rectangle, the style sheet's box and the
+    /// enabled state.
     void changeEvent(QEvent* event) override;
 
 private:
