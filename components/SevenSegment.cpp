@@ -355,19 +355,18 @@ std::string_view TSevSeg::Encode(char ValF) {
 }
 
 void TSevSeg::CalcDraw() {
+    // With points the row ends with a gap too, for the last cell's point.
+    const Extended Gaps = FDecimalPoints ? Extended(FDigitCount) : Extended(FDigitCount) - 1;
     float T = FCellSize;
     float S = FCellSpace;
     float D = FDigitSpace;
     if (FReferenceHeight > 0) {
-        const auto Scaled = [this](float L) {
-            return ToSingle(Extended(L) * Height() / FReferenceHeight);
-        };
+        const Extended Scale = LengthScale(Gaps);
+        const auto Scaled = [Scale](float L) { return ToSingle(Extended(L) * Scale); };
         T = Scaled(T);
         S = Scaled(S);
         D = Scaled(D);
     }
-    // With points the row ends with a gap too, for the last cell's point.
-    const Extended Gaps = FDecimalPoints ? Extended(FDigitCount) : Extended(FDigitCount) - 1;
     FWidthInd = ToSingle((Extended(Width()) - Gaps * D) / Extended(FDigitCount));
     if (FDigitCount < 1) return;
 
@@ -407,6 +406,17 @@ void TSevSeg::CalcDraw() {
             continue;
         CalcSeg(Shape, OfsetI, CellCode(Cells.At(i)), Cells.Point(i));
     }
+}
+
+Extended TSevSeg::LengthScale(Extended Gaps) const {
+    // The row the lengths were given for: cells half as wide as the reference
+    // height, with their gaps. A control narrower than that in proportion
+    // scales by its width, so that bars never outgrow their cells.
+    const Extended Reference = FReferenceHeight;
+    const Extended ByHeight = Extended(Height()) / Reference;
+    const Extended Row = Extended(FDigitCount) * Reference / 2 + Gaps * FDigitSpace;
+    if (!(FDigitCount > 0 && Row > 0)) return ByHeight;
+    return std::min(ByHeight, Extended(Width()) / Row);
 }
 
 TSevSeg::TCellText TSevSeg::CellText() const {

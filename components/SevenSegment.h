@@ -106,9 +106,14 @@ public:
     /// Same value: nothing; else stored and repainted.
     void SetSignFirst(bool Value);
     /// ReferenceHeight: above 0, CellSize, CellSpace and DigitSpace are read as
-    /// lengths at that height and scaled by Height / ReferenceHeight in every
-    /// paint, so the digits keep their look as the control grows. 0 (the
-    /// default), a negative value or NaN: the lengths are absolute.
+    /// lengths of a row ReferenceHeight high with cells half as wide, that is
+    /// DigitCount * ReferenceHeight / 2 + G * DigitSpace wide (G gaps: one
+    /// per cell with decimal points, else one fewer), and scaled in every
+    /// paint as the control is to that row: by Height / ReferenceHeight, or
+    /// by Width / (the row's width) where that is less, so that the bars
+    /// never outgrow cells that are narrow for their height. The digits keep
+    /// their look as the control grows. 0 (the default), a negative value or
+    /// NaN: the lengths are absolute.
     float ReferenceHeight() const { return FReferenceHeight; }
     /// Same value (NaN as NaN): nothing; else stored and repainted.
     void SetReferenceHeight(float Value);
@@ -195,6 +200,8 @@ private:
     struct TCellShape;
 
     void CalcDraw();
+    /// The factor of the lengths under ReferenceHeight.
+    long double LengthScale(long double Gaps) const;
     void CalcSeg(const TCellShape& Shape, float X0, std::string_view Cod, bool Point);
     void Draw(float px1, float py1, float px2, float py2, float px3, float py3, float px4,
               float py4, float px5, float py5, float px6, float py6, TAlphaColor pColor,

@@ -336,8 +336,11 @@ TEST(SevSegContent, OptionsThatChangeNothingLeaveEveryFill) {
         Plain.SetValue(Other.Value());
         // Sign first changes nothing without a sign or without zeros in front.
         Other.SetSignFirst(Other.Value() >= 0 || Other.HideNonsign());
-        // At its own reference height a control draws its lengths as they are.
-        Other.SetReferenceHeight(Height);
+        // At its own reference height, with room for its cells, a control
+        // draws its lengths as they are.
+        const float Row =
+            Plain.DigitCount() * Height / 2 + (Plain.DigitCount() - 1) * Plain.DigitSpace();
+        if (Plain.Width() >= Row) Other.SetReferenceHeight(Height);
         Other.SetContent(TSevSegContent::ctText);
         Other.SetText("Err.5");
         Other.SetDecimalPoints(true);
@@ -364,6 +367,7 @@ TEST(SevSegContent, LengthsReadAtAReferenceHeightScaleWithTheHeight) {
     Given.SetDigitSpace(18);
     EXPECT_TRUE(SameFills(PaintOf(Scaled).Fills, PaintOf(Given).Fills));
     EXPECT_EQ(Scaled.CellSize(), 10) << "the property keeps what was given";
+
     for (const float Off : {0.0f, -80.0f, std::nanf("")}) {
         Scaled.SetReferenceHeight(Off);
         Given.SetCellSize(10);
@@ -371,6 +375,13 @@ TEST(SevSegContent, LengthsReadAtAReferenceHeightScaleWithTheHeight) {
         Given.SetDigitSpace(12);
         EXPECT_TRUE(SameFills(PaintOf(Scaled).Fills, PaintOf(Given).Fills)) << Off;
     }
+    // Cells narrow for their height: the width sets the scale, 100 / 104
+    // (the row at 80 high is 2 * 40 + 2 * 12 wide), not the height's 5.
+    Scaled.SetReferenceHeight(80);
+    Scaled.SetSize(100, 400);
+    const RecordingCanvas Narrow = PaintOf(Scaled);
+    const float Bar = Narrow.Fills[0].Points[4].Y; // the top bar's lower edge
+    EXPECT_NEAR(Bar, 10 * 100.0 / 104, 1e-4);
 }
 
 TEST(SevSegContent, NewPropertiesAreStoredOnlyWhenSet) {

@@ -269,6 +269,13 @@ TEST(SevenSegmentFrame, StrokesScaleWithTheHeight) {
             EXPECT_NEAR(bar, expected, 1) << height << (scale ? " scaled" : " in pixels");
         }
     }
+    // Taller than its cells are wide: the width sets the scale (92 wide at 80
+    // high), and the bars stay thin enough for the narrow cells.
+    SevenSegmentWidget w;
+    Red(w);
+    w.setValue(88);
+    w.resize(184, 600);
+    EXPECT_NEAR(RedRunDown(Shot(w), w.width() / 4, 0), 20, 1);
 }
 
 TEST(SevenSegmentFrame, ADisabledWidgetLooksDisabled) {

@@ -46,6 +46,8 @@ namespace SevenSegment {
 /// - scaleWithSize is on: segmentThickness, segmentGap and digitGap are read at
 ///   the reference height of 80 and scale with the digits' height, as
 ///   QLCDNumber's strokes and a font's do; a stretched display keeps its look.
+///   Where the digits are narrower than the preferred proportions, the width
+///   sets the scale instead, so the bars never outgrow their cells.
 /// - A disabled widget draws its lit segments in the palette's disabled
 ///   WindowText colour (a style sheet sets it with :disabled { color: … }),
 ///   as QLCDNumber draws its digits; litColor itself stays.
@@ -129,7 +131,8 @@ public:
     /// NaN and huge values as for segmentThickness.
     qreal digitGap() const;
     /// The three lengths are read at a height of 80 and scale with the
-    /// digits' height (on by default); off, they are pixels.
+    /// digits' height, or their width where the cells are narrow for their
+    /// height (on by default); off, they are pixels.
     bool scaleWithSize() const;
     /// Blank cells instead of zeros in front of a number.
     bool hideLeadingZeros() const;
