@@ -719,3 +719,110 @@ int main(int argc, char** argv) {
     // fault, and the exit status says so. Times never fail the run.
     return Clean ? 0 : 1;
 }
+
+// ------------------------------------------------------------ the widget face
+//
+// New values of every kind through SevenSegmentWidget, 8 cells at 400x80: an
+// integer, a real value written with two decimals (a text with a point), a
+// hexadecimal value and a status text, each set and then painted in full,
+// side by side with QLCDNumber showing the same cells; showing a real value
+// or a text should cost what an integer does. Each row also counts, as
+// "allocs", the heap allocations of steady-state new values set through the
+// widget with two paints of its control by our screen painter on a bare
+// QPainter each: our code's share, which must be 0.
+
+#include <SevenSegment/SevenSegmentWidget.h>
+
+namespace {
+
+enum class FaceValue { Integer, Real, Hex, Text };
+
+struct FaceRow {
+    FaceValue Kind;
+    const char* Name;
+};
+constexpr FaceRow FaceRows[] = {{FaceValue::Integer, "integer"},
+                                {FaceValue::Real, "real with a point"},
+                                {FaceValue::Hex, "hexadecimal"},
+                                {FaceValue::Text, "text with points"}};
+
+// 64 values of a kind (fixed seed), each unlike the one before.
+std::vector<std::function<void(SevenSegment::SevenSegmentWidget&)>> FaceValues(FaceValue Kind) {
+    using SevenSegment::SevenSegmentWidget;
+    std::minstd_rand Random(20240601);
+    std::uniform_int_distribution<std::int32_t> Eight(10000000, 99999999);
+    std::uniform_int_distribution<std::int32_t> Hex(0x10000000, 0x7FFFFFFF);
+    std::uniform_int_distribution<int> Cents(-999999, 9999999);
+    // Every word with a point, as a status display that keeps its layout
+    // shows them: a word without one would take the points away and widen
+    // the cells (alwaysShowDecimalPoints keeps them).
+    static const char* const Words[] = {"Err.", "H.I.",  "L.O.",  "--.-",    "OPEn.",
+                                        "E.01", "PASS.", "donE.", "88.8.8.", "CAL.2"};
+    std::vector<std::function<void(SevenSegmentWidget&)>> Values;
+    for (int I = 0; I < 64; ++I) {
+        switch (Kind) {
+        case FaceValue::Integer:
+            Values.push_back([V = Eight(Random)](SevenSegmentWidget& W) { W.setValue(V); });
+            break;
+        case FaceValue::Real:
+            Values.push_back(
+                [V = Cents(Random) / 100.0](SevenSegmentWidget& W) { W.setRealValue(V); });
+            break;
+        case FaceValue::Hex:
+            Values.push_back([V = Hex(Random)](SevenSegmentWidget& W) { W.setValue(V); });
+            break;
+        case FaceValue::Text:
+            Values.push_back(
+                [T = QString::fromLatin1(Words[I % 10])](SevenSegmentWidget& W) { W.setText(T); });
+            break;
+        }
+    }
+    return Values;
+}
+
+void SetUpFace(SevenSegment::SevenSegmentWidget& W, FaceValue Kind) {
+    // The control of the other rows' hosts has this size: its cells are
+    // 39.5 wide, on half pixels.
+    W.setDigitCount(8);
+    W.setGeometry(0, 0, 400, IndicatorHeight);
+    if (Kind == FaceValue::Real) W.setDecimals(2);
+    if (Kind == FaceValue::Hex) W.setMode(SevenSegment::SevenSegmentWidget::Hex);
+}
+
+void FaceNewValue(benchmark::State& State, FaceValue Kind) {
+    const auto Values = FaceValues(Kind);
+    SevenSegment::SevenSegmentWidget Face;
+    SetUpFace(Face, Kind);
+    // QLCDNumber shows the cells ours read, its point between cells as ours.
+    QLCDNumber Lcd;
+    Lcd.setDigitCount(8);
+    Lcd.setSmallDecimalPoint(true);
+    Lcd.setFrameStyle(QFrame::NoFrame);
+    Lcd.resize(Face.size());
+    std::vector<QString> Texts;
+    for (const auto& Take : Values) {
+        Take(Face);
+        Texts.push_back(Face.shownText().rightJustified(8 + Face.shownText().count('.')));
+    }
+    std::vector<Contender> Contenders;
+    Contenders.push_back({"TSevSeg", [&](std::size_t K) { Values[K](Face); }, Renderer(Face)});
+    Contenders.push_back(
+        {"QLCDNumber", [&](std::size_t K) { Lcd.display(Texts[K]); }, Renderer(Lcd)});
+    SideBySide(State, Contenders, Values.size());
+
+    SevenSegment::SevenSegmentWidget Counted;
+    SetUpFace(Counted, Kind);
+    State.counters["allocs"] = double(AllocationsOnPainter(
+        Counted.control(), QSize(400, IndicatorHeight), [&](std::size_t K) { Values[K](Counted); },
+        Values.size()));
+}
+
+const bool FaceRowsRegistered = [] {
+    for (const FaceRow& Row : FaceRows)
+        benchmark::RegisterBenchmark((std::string("NewValue/face 8x400/") + Row.Name).c_str(),
+                                     FaceNewValue, Row.Kind)
+            ->Unit(benchmark::kMicrosecond);
+    return true;
+}();
+
+} // namespace

@@ -2,7 +2,11 @@
 
 #include "SevenSegment/framework/core/RunTime.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
+#include <tuple>
 
 namespace SevenSegment {
 
@@ -18,15 +22,219 @@ constexpr float ToSingle(Extended V) {
     return static_cast<float>(V);
 }
 
-// Segments a to g, '1' lit.
-constexpr std::array<std::string_view, 10> DigitCodes = {
-    "1111110", "0110000", "1101101", "1111001", "0110011",
-    "1011011", "1011111", "1110000", "1111111", "1111011",
+// The part of the local space a fill must touch to be drawn: the canvas's
+// visible area and a margin, so that rounding in our own arithmetic, or a
+// canvas that smooths an edge over a pixel, never loses a fill that shows.
+// Infinite sides stay infinite.
+struct TBand {
+    Extended Lo, Hi;
+    bool Limited() const { return std::isfinite(Lo) || std::isfinite(Hi); }
+    bool Meets(Extended A, Extended B) const { return B >= Lo && A <= Hi; }
 };
-constexpr std::string_view MinusCode = "0000001";
-constexpr std::string_view BlankCode = "0000000";
+
+Extended Margin(Extended A, Extended B) {
+    Extended M = 0;
+    for (const Extended V : {A, B})
+        if (std::isfinite(V)) M = std::max(M, std::fabs(V));
+    return 1 + M * 0x1p-20L;
+}
+
+// A canvas that cannot tell (NaN) sets no limit on that side.
+TBand BandOf(float Lo, float Hi) {
+    const Extended M = Margin(Lo, Hi);
+    return {std::isnan(Lo) ? -HUGE_VALL : Extended(Lo) - M,
+            std::isnan(Hi) ? HUGE_VALL : Extended(Hi) + M};
+}
+
+// The smallest and largest of the finite values given; empty (Lo > Hi) when
+// none is finite. A fill with a coordinate that is not finite draws nothing,
+// so only finite coordinates can place what shows.
+struct TExtent {
+    float Lo = std::numeric_limits<float>::infinity();
+    float Hi = -std::numeric_limits<float>::infinity();
+    void Add(float V) {
+        if (!std::isfinite(V)) return;
+        Lo = std::min(Lo, V);
+        Hi = std::max(Hi, V);
+    }
+    bool Empty() const { return Lo > Hi; }
+};
+
+// Whether a dot (either way round) can show in the band pair.
+bool MayShow(const TBand& Across, const TBand& Down, const fw::TRectF& Dot) {
+    if (!Across.Limited() && !Down.Limited()) return true;
+    TExtent X, Y;
+    X.Add(Dot.Left);
+    X.Add(Dot.Right);
+    Y.Add(Dot.Top);
+    Y.Add(Dot.Bottom);
+    return !X.Empty() && !Y.Empty() && Across.Meets(X.Lo, X.Hi) && Down.Meets(Y.Lo, Y.Hi);
+}
+
+// The first and last index i, 0 <= i < Count, of cells placed at
+// ToSingle(Stride * i) whose extent [X0 + Across.Lo, X0 + Across.Hi] can meet
+// the band: worked out directly, a superset by a relative 2^-20 of every
+// length involved (the rounding of an offset and of a vertex is at most
+// 2^-22 of them), and by one index on each side. First > Last: none.
+std::pair<std::int64_t, std::int64_t> CellsMeeting(const TBand& Band, const TExtent& Across,
+                                                   Extended Stride, std::int64_t Count) {
+    constexpr std::pair<std::int64_t, std::int64_t> None{0, -1};
+    // Every offset is NaN or infinite, every vertex with it: nothing shows.
+    if (!std::isfinite(Stride) || Across.Empty()) return None;
+    Extended Size = std::fabs(Extended(Across.Lo)) + std::fabs(Extended(Across.Hi));
+    for (const Extended V : {Band.Lo, Band.Hi})
+        if (std::isfinite(V)) Size += std::fabs(V);
+    const Extended Slack = Size * 0x1p-20L;
+    // Stride * i must lie within [Lo, Hi].
+    const Extended Lo = Band.Lo - Across.Hi - Slack;
+    const Extended Hi = Band.Hi - Across.Lo + Slack;
+    Extended First = 0, Last = Extended(Count - 1);
+    if (Stride > 0) {
+        First = std::ceil(Lo / Stride);
+        Last = std::floor(Hi / Stride);
+    } else if (Stride < 0) {
+        First = std::ceil(Hi / Stride);
+        Last = std::floor(Lo / Stride);
+    } else if (!(Lo <= 0 && 0 <= Hi)) {
+        return None;
+    }
+    First = std::max<Extended>(First - 1, 0);
+    Last = std::min<Extended>(Last + 1, Extended(Count - 1));
+    if (!(First <= Last)) return None;
+    return {static_cast<std::int64_t>(First), static_cast<std::int64_t>(Last)};
+}
+
+void FillDot(fw::TCanvas& C, const fw::TRectF& Dot, TAlphaColor Color, float Opac) {
+    C.Fill.Kind = fw::TBrushKind::Solid;
+    C.Fill.Color = Color;
+    C.FillRect(Dot, 0, 0, fw::AllCorners, Opac, fw::TCornerType::Round);
+}
 
 } // namespace
+
+struct TSevSeg::TCellShape {
+    // Lengths across the cell, measured from its left edge (X0 + w), and the
+    // ordinates, each one right-hand side rounded once.
+    float WInd, w1, w2, w3, w4, w5, w6, w7, w8, w9, w10, w11, w12, w3C, w8C;
+    float Y0, yHInd, y1, y2, y4, y5, y6, y7, y8, y9, y10, y11, y12, y13, y14, y15, yT2;
+    float yUpperPoint, yLowerPoint, yLowerEnd, yRightUpperEnd, yLeftUpperEnd, yRightInnerEnd;
+    // The decimal point, when drawn: across from the cell's left edge, and its top.
+    float pLeft, pRight, pTop;
+    bool Points;
+    // Where any vertex of a cell can lie: across relative to the cell's left
+    // edge, and down.
+    TExtent Across, Down;
+
+    TCellShape(float HInd, float WInd, float S, float T, float D, bool Points);
+};
+
+TSevSeg::TCellShape::TCellShape(float HInd, float AWInd, float S, float T, float D, bool APoints)
+    : WInd(AWInd), Points(APoints) {
+    using E = Extended;
+    constexpr E Sin45 = 0.7071067811865L;
+
+    Y0 = HInd;
+    const float T2 = ToSingle(E(T) / 2);
+    const float T4 = ToSingle(E(T) / 4);
+    const float ds = ToSingle(Sin45 * S);
+    const float ds2 = ToSingle(E(ds) / 2);
+    const float dT = ToSingle(E(T) - T4 + ds2);
+    const float dT4 = ToSingle(E(T4) - ds2);
+    const float h1 = ToSingle(E(T4) - ds2);
+    const float h2 = ToSingle(E(h1) + ds);
+    const float h4 = ToSingle(E(h1) + dT);
+    const float h5 = ToSingle(E(h4) + ds);
+    const float h8 = ToSingle(E(HInd) / 2);
+    const float h7 = ToSingle(E(h8) - E(T) / 2);
+    const float h6 = ToSingle(E(h7) - ds);
+    const float h9 = ToSingle(E(T) / 2 + h8);
+    const float h10 = ToSingle(E(h9) + ds);
+    const float h15 = ToSingle(E(HInd) - T4 + ds2);
+    const float h12 = ToSingle(E(h15) - dT);
+    const float h11 = ToSingle(E(h12) - ds);
+    const float h13 = ToSingle(E(HInd) - T2);
+    const float h14 = ToSingle(E(h15) - ds);
+    w2 = ToSingle(E(T4) + ds2);
+    w3 = ToSingle(E(w2) + dT4);
+    w1 = ToSingle(E(w2) - ds);
+    w4 = ToSingle(E(w1) + dT);
+    w3C = ToSingle(E(w4) - T2);
+    w5 = ToSingle(E(w2) + dT);
+    w9 = ToSingle(E(WInd) - T4 - ds2);
+    w6 = ToSingle(E(w9) - dT);
+    w7 = ToSingle(E(w6) + ds);
+    w8 = ToSingle(E(w9) - dT4);
+    w8C = ToSingle(E(w7) + T2);
+    w10 = ToSingle(E(w9) + ds);
+    w11 = ToSingle(E(w5) - T2);
+    w12 = ToSingle(E(w6) + T2);
+    const float T2B = ToSingle(E(WInd) - w7 - T2);
+
+    // A height measured from the cell's bottom becomes y = Y0 - h.
+    auto Y = [this](float h) { return ToSingle(E(Y0) - h); };
+    yHInd = Y(HInd);
+    y1 = Y(h1);
+    y2 = Y(h2);
+    y4 = Y(h4);
+    y5 = Y(h5);
+    y6 = Y(h6);
+    y7 = Y(h7);
+    y8 = Y(h8);
+    y9 = Y(h9);
+    y10 = Y(h10);
+    y11 = Y(h11);
+    y12 = Y(h12);
+    y13 = Y(h13);
+    y14 = Y(h14);
+    y15 = Y(h15);
+    yT2 = Y(T2);
+    // The middle-joint ordinates, each one right-hand side rounded once; the
+    // upper right and upper left bars end at the same height summed in
+    // another order, which may round apart.
+    yUpperPoint = ToSingle(E(Y0) - (E(h8) + ds));
+    yLowerPoint = ToSingle(E(Y0) - (E(h8) - ds));
+    yLowerEnd = ToSingle(E(Y0) - (E(h8) - T2B - ds));
+    yRightUpperEnd = ToSingle(E(Y0) - (E(h8) + ds + T2B));
+    yLeftUpperEnd = ToSingle(E(Y0) - (E(h8) + T2B + ds));
+    yRightInnerEnd = ToSingle(E(Y0) - (E(h9) + ds));
+
+    const float P = E(D) * 3 / 4 < E(T) ? ToSingle(E(D) * 3 / 4) : T;
+    pLeft = ToSingle(E(WInd) + (E(D) - P) / 2);
+    pRight = ToSingle(E(WInd) + (E(D) + P) / 2);
+    pTop = Y(P);
+
+    for (const float w : {0.0f, WInd, w1, w2, w3, w4, w5, w6, w7, w8, w9, w10, w11, w12, w3C, w8C})
+        Across.Add(w);
+    for (const float y : {Y0,
+                          yHInd,
+                          y1,
+                          y2,
+                          y4,
+                          y5,
+                          y6,
+                          y7,
+                          y8,
+                          y9,
+                          y10,
+                          y11,
+                          y12,
+                          y13,
+                          y14,
+                          y15,
+                          yT2,
+                          yUpperPoint,
+                          yLowerPoint,
+                          yLowerEnd,
+                          yRightUpperEnd,
+                          yLeftUpperEnd,
+                          yRightInnerEnd})
+        Down.Add(y);
+    if (Points) {
+        Across.Add(pLeft);
+        Across.Add(pRight);
+        Down.Add(pTop);
+    }
+}
 
 // ---------------------------------------------------------------- TSevSeg
 
@@ -96,120 +304,186 @@ void TSevSeg::SetColorOn(TAlphaColor Value) {
     Repaint();
 }
 
+void TSevSeg::SetText(std::string_view Value) {
+    if (Value == FText) return;
+    // Both keep their storage: a new text no longer than any before takes no heap.
+    FText.assign(Value);
+    FUnshown = SevenSegment::TextCells(FText, FTextCells);
+    ++FTextStamp;
+    Repaint();
+}
+
+void TSevSeg::SetContent(TSevSegContent Value) {
+    if (Value == FContent) return;
+    FContent = Value;
+    Repaint();
+}
+
+void TSevSeg::SetDecimalPoints(bool Value) {
+    if (Value == FDecimalPoints) return;
+    FDecimalPoints = Value;
+    Repaint();
+}
+
+void TSevSeg::SetSignFirst(bool Value) {
+    if (Value == FSignFirst) return;
+    FSignFirst = Value;
+    Repaint();
+}
+
+void TSevSeg::SetReferenceHeight(float Value) {
+    if (Value == FReferenceHeight || (std::isnan(Value) && std::isnan(FReferenceHeight))) return;
+    FReferenceHeight = Value;
+    Repaint();
+}
+
+void TSevSeg::SetColorOnOverride(std::optional<TAlphaColor> Value) {
+    if (Value == FColorOnOverride) return;
+    FColorOnOverride = Value;
+    Repaint();
+}
+
 void TSevSeg::Paint() {
     fw::TControl::Paint();
     CalcDraw();
 }
 
 std::string_view TSevSeg::Encode(char ValF) {
-    if (ValF == '*') return BlankCode;
-    if (ValF == '-') return MinusCode;
+    if (ValF == '*' || ValF == '-') return CellCode(ValF);
     const std::int32_t Digit = fw::StrToInt(std::string_view(&ValF, 1));
-    return Digit >= 0 && Digit <= 9 ? DigitCodes[static_cast<std::size_t>(Digit)] : BlankCode;
+    return Digit >= 0 && Digit <= 9 ? GlyphCode(U'0' + char32_t(Digit)) : CellCode('*');
 }
 
 void TSevSeg::CalcDraw() {
-    FWidthInd = ToSingle((Extended(Width()) - (Extended(FDigitCount) - 1) * FDigitSpace) /
-                         Extended(FDigitCount));
+    // With points the row ends with a gap too, for the last cell's point.
+    const Extended Gaps = FDecimalPoints ? Extended(FDigitCount) : Extended(FDigitCount) - 1;
+    float T = FCellSize;
+    float S = FCellSpace;
+    float D = FDigitSpace;
+    if (FReferenceHeight > 0) {
+        const Extended Scale = LengthScale(Gaps);
+        const auto Scaled = [Scale](float L) { return ToSingle(Extended(L) * Scale); };
+        T = Scaled(T);
+        S = Scaled(S);
+        D = Scaled(D);
+    }
+    FWidthInd = ToSingle((Extended(Width()) - Gaps * D) / Extended(FDigitCount));
+    if (FDigitCount < 1) return;
+
+    const TCellShape Shape(Height(), FWidthInd, S, T, D, FDecimalPoints);
+    const Extended Stride = Extended(FWidthInd) + D;
+
+    // On a canvas that shows only part of the control, the cells that can
+    // meet that part are found directly, so a paint costs what shows,
+    // whatever the count and the lengths.
+    const fw::TRectF Area = Canvas().VisibleArea();
+    const TBand Across = BandOf(Area.Left, Area.Right);
+    const TBand Down = BandOf(Area.Top, Area.Bottom);
+    const bool Culled = Across.Limited() || Down.Limited();
+    std::int64_t First = 0;
+    std::int64_t Last = std::int64_t(FDigitCount) - 1;
+    if (Culled) {
+        if (Shape.Down.Empty() || !Down.Meets(Shape.Down.Lo, Shape.Down.Hi)) return;
+        std::tie(First, Last) = CellsMeeting(Across, Shape.Across, Stride, FDigitCount);
+    }
 
     // The padded text is never built, so a paint touches no heap.
     const TCellText Cells = CellText();
-    for (std::int32_t i = 0; i < FDigitCount; ++i) {
-        const float OfsetI = ToSingle((Extended(FWidthInd) + FDigitSpace) * i);
-        const char Val1 = Cells.At(i);
-        CalcSeg(OfsetI, Encode(Val1));
+    // With no stride (a row of far more cells than its width holds, where
+    // the cell width rounds to minus the gap) every cell lies on the first,
+    // and a padding cell repeats the one before it fill for fill: drawn again
+    // it adds nothing but the blending of a shape over itself. On a limited
+    // canvas the padding is then drawn once, so such a row costs its text.
+    const std::int64_t PadFirst = Cells.SignFirst ? 1 : 0;
+    const std::int64_t PadLast = PadFirst + Cells.Pad - 1;
+    const bool Stacked = Culled && Stride == 0;
+    for (std::int64_t i = First; i <= Last; ++i) {
+        if (Stacked && i > PadFirst && i <= PadLast) i = PadLast + 1;
+        if (i > Last) break;
+        const float OfsetI = ToSingle(Stride * i);
+        if (Culled && !Across.Meets(ToSingle(Extended(OfsetI) + Shape.Across.Lo),
+                                    ToSingle(Extended(OfsetI) + Shape.Across.Hi)))
+            continue;
+        CalcSeg(Shape, OfsetI, CellCode(Cells.At(i)), Cells.Point(i));
     }
+}
+
+Extended TSevSeg::LengthScale(Extended Gaps) const {
+    // The row the lengths were given for: cells half as wide as the reference
+    // height, with their gaps. A control narrower than that in proportion
+    // scales by its width, so that bars never outgrow their cells.
+    const Extended Reference = FReferenceHeight;
+    const Extended ByHeight = Extended(Height()) / Reference;
+    const Extended Row = Extended(FDigitCount) * Reference / 2 + Gaps * FDigitSpace;
+    if (!(FDigitCount > 0 && Row > 0)) return ByHeight;
+    return std::min(ByHeight, Extended(Width()) / Row);
 }
 
 TSevSeg::TCellText TSevSeg::CellText() const {
     TCellText Cells;
     if (FDigitCount < 1) return Cells;
-    Cells.Chars = fw::IntToText(FValue);
+    if (FContent == TSevSegContent::ctDashes) {
+        Cells.Pad = FDigitCount;
+        Cells.PadChar = '-';
+        return Cells;
+    }
+    std::int64_t Length = 0;
+    char First = 0;
+    if (FContent == TSevSegContent::ctValue) {
+        Cells.Chars = fw::IntToText(FValue);
+        Length = Cells.Chars.Length;
+        First = Cells.Chars.Chars[0];
+    } else {
+        Cells.ShowsText = true;
+        Cells.Text = FTextCells.data();
+        Cells.TextStamp = FTextStamp;
+        Length = static_cast<std::int64_t>(FTextCells.size());
+        First = Length > 0 ? FTextCells[0].Char : 0;
+    }
     // A text longer than the cells loses its right end.
-    if (Cells.Chars.Length > FDigitCount)
-        Cells.Chars.Length = static_cast<std::uint8_t>(FDigitCount);
-    Cells.Pad = FDigitCount - Cells.Chars.Length;
-    Cells.PadChar = FHideNonsign ? '*' : '0';
+    Length = std::min<std::int64_t>(Length, FDigitCount);
+    if (Cells.ShowsText)
+        Cells.TextLength = static_cast<std::int32_t>(Length);
+    else
+        Cells.Chars.Length = static_cast<std::uint8_t>(Length);
+    Cells.Pad = FDigitCount - static_cast<std::int32_t>(Length);
+    const bool Number = FContent != TSevSegContent::ctText;
+    Cells.PadChar = Number && !FHideNonsign ? '0' : '*';
+    Cells.SignFirst = FSignFirst && Cells.PadChar == '0' && Cells.Pad > 0 && First == '-';
     return Cells;
 }
 
-void TSevSeg::CalcSeg(float X0, std::string_view Cod) {
-    using E = Extended;
-    constexpr E Sin45 = 0.7071067811865L;
-
-    const float HInd = Height();
-    const float WInd = FWidthInd;
-    const float S = FCellSpace;
-    const float T = FCellSize;
-    const float Y0 = Height();
-
-    const float T2 = ToSingle(E(T) / 2);
-    const float T4 = ToSingle(E(T) / 4);
-    const float ds = ToSingle(Sin45 * S);
-    const float ds2 = ToSingle(E(ds) / 2);
-    const float dT = ToSingle(E(T) - T4 + ds2);
-    const float dT4 = ToSingle(E(T4) - ds2);
-    const float h1 = ToSingle(E(T4) - ds2);
-    const float h2 = ToSingle(E(h1) + ds);
-    const float h4 = ToSingle(E(h1) + dT);
-    const float h5 = ToSingle(E(h4) + ds);
-    const float h8 = ToSingle(E(HInd) / 2);
-    const float h7 = ToSingle(E(h8) - E(T) / 2);
-    const float h6 = ToSingle(E(h7) - ds);
-    const float h9 = ToSingle(E(T) / 2 + h8);
-    const float h10 = ToSingle(E(h9) + ds);
-    const float h15 = ToSingle(E(HInd) - T4 + ds2);
-    const float h12 = ToSingle(E(h15) - dT);
-    const float h11 = ToSingle(E(h12) - ds);
-    const float h13 = ToSingle(E(HInd) - T2);
-    const float h14 = ToSingle(E(h15) - ds);
-    const float w2 = ToSingle(E(T4) + ds2);
-    const float w3 = ToSingle(E(w2) + dT4);
-    const float w1 = ToSingle(E(w2) - ds);
-    const float w4 = ToSingle(E(w1) + dT);
-    const float w3C = ToSingle(E(w4) - T2);
-    const float w5 = ToSingle(E(w2) + dT);
-    const float w9 = ToSingle(E(WInd) - T4 - ds2);
-    const float w6 = ToSingle(E(w9) - dT);
-    const float w7 = ToSingle(E(w6) + ds);
-    const float w8 = ToSingle(E(w9) - dT4);
-    const float w8C = ToSingle(E(w7) + T2);
-    const float w10 = ToSingle(E(w9) + ds);
-    const float w11 = ToSingle(E(w5) - T2);
-    const float w12 = ToSingle(E(w6) + T2);
-    const float T2B = ToSingle(E(WInd) - w7 - T2);
-
-    // A width measured from the cell's left edge, a height from its bottom.
-    auto X = [X0](float w) { return ToSingle(E(X0) + w); };
-    auto Y = [Y0](float h) { return ToSingle(E(Y0) - h); };
-
-    // The middle-joint ordinates, each one right-hand side rounded once.
-    const float yUpperPoint = ToSingle(E(Y0) - (E(h8) + ds));
-    const float yLowerPoint = ToSingle(E(Y0) - (E(h8) - ds));
-    const float yLowerEnd = ToSingle(E(Y0) - (E(h8) - T2B - ds));
+void TSevSeg::CalcSeg(const TCellShape& C, float X0, std::string_view Cod, bool Point) {
+    // A width measured from the cell's left edge.
+    auto X = [X0](float w) { return ToSingle(Extended(X0) + w); };
 
     // Only '0' leaves a segment unlit; a code cut short leaves the rest unlit.
     const float Opac = Opacity();
+    const TAlphaColor On = LitColor();
     auto Segment = [&](std::size_t k, float x1, float y1, float x2, float y2, float x3, float y3,
                        float x4, float y4, float x5, float y5, float x6, float y6) {
         const bool Lit = k < Cod.size() && Cod[k] != '0';
-        Draw(x1, y1, x2, y2, x3, y3, x4, y4, x5, y5, x6, y6, Lit ? FColorOn : FColorOff,
+        Draw(x1, y1, x2, y2, x3, y3, x4, y4, x5, y5, x6, y6, Lit ? On : FColorOff,
              Lit ? 1.0f : Opac);
     };
 
-    Segment(0, X(w2), Y(h15), X(w3), Y(HInd), X(w8), Y(HInd), X(w9), Y(h15), X(w6), Y(h12), X(w5),
-            Y(h12));
-    Segment(1, X(w10), Y(h14), X(WInd), Y(h13), X(WInd), ToSingle(E(Y0) - (E(h8) + ds + T2B)),
-            X(w8C), yUpperPoint, X(w7), ToSingle(E(Y0) - (E(h9) + ds)), X(w7), Y(h11));
-    Segment(2, X(w8C), yLowerPoint, X(WInd), yLowerEnd, X(WInd), Y(T2), X(w10), Y(h2), X(w7), Y(h5),
-            X(w7), Y(h6));
-    Segment(3, X(w2), Y(h1), X(w5), Y(h4), X(w6), Y(h4), X(w9), Y(h1), X(w8), Y0, X(w3), Y0);
-    Segment(4, X(w1), Y(h2), X0, Y(T2), X0, yLowerEnd, X(w3C), yLowerPoint, X(w4), Y(h6), X(w4),
-            Y(h5));
-    Segment(5, X(w3C), yUpperPoint, X0, ToSingle(E(Y0) - (E(h8) + T2B + ds)), X0, Y(h13), X(w1),
-            Y(h14), X(w4), Y(h11), X(w4), Y(h10));
-    Segment(6, X(w11), Y(h8), X(w5), Y(h9), X(w6), Y(h9), X(w12), Y(h8), X(w6), Y(h7), X(w5),
-            Y(h7));
+    Segment(0, X(C.w2), C.y15, X(C.w3), C.yHInd, X(C.w8), C.yHInd, X(C.w9), C.y15, X(C.w6), C.y12,
+            X(C.w5), C.y12);
+    Segment(1, X(C.w10), C.y14, X(C.WInd), C.y13, X(C.WInd), C.yRightUpperEnd, X(C.w8C),
+            C.yUpperPoint, X(C.w7), C.yRightInnerEnd, X(C.w7), C.y11);
+    Segment(2, X(C.w8C), C.yLowerPoint, X(C.WInd), C.yLowerEnd, X(C.WInd), C.yT2, X(C.w10), C.y2,
+            X(C.w7), C.y5, X(C.w7), C.y6);
+    Segment(3, X(C.w2), C.y1, X(C.w5), C.y4, X(C.w6), C.y4, X(C.w9), C.y1, X(C.w8), C.Y0, X(C.w3),
+            C.Y0);
+    Segment(4, X(C.w1), C.y2, X0, C.yT2, X0, C.yLowerEnd, X(C.w3C), C.yLowerPoint, X(C.w4), C.y6,
+            X(C.w4), C.y5);
+    Segment(5, X(C.w3C), C.yUpperPoint, X0, C.yLeftUpperEnd, X0, C.y13, X(C.w1), C.y14, X(C.w4),
+            C.y11, X(C.w4), C.y10);
+    Segment(6, X(C.w11), C.y8, X(C.w5), C.y9, X(C.w6), C.y9, X(C.w12), C.y8, X(C.w6), C.y7, X(C.w5),
+            C.y7);
+    if (C.Points)
+        DrawPoint({X(C.pLeft), C.pTop, X(C.pRight), C.Y0}, Point ? On : FColorOff,
+                  Point ? 1.0f : Opac);
 }
 
 void TSevSeg::Draw(float px1, float py1, float px2, float py2, float px3, float py3, float px4,
@@ -227,6 +501,10 @@ void TSevSeg::Draw(float px1, float py1, float px2, float py2, float px3, float 
     C.Fill.Kind = fw::TBrushKind::Solid;
     C.Fill.Color = pColor;
     C.FillPolygon(MyPolygon, Opac);
+}
+
+void TSevSeg::DrawPoint(const fw::TRectF& Rect, TAlphaColor pColor, float Opac) {
+    FillDot(Canvas(), Rect, pColor, Opac);
 }
 
 // ---------------------------------------------------------------- TSeparator
@@ -269,28 +547,37 @@ void TSeparator::SetIndOn(bool Value) {
     Repaint();
 }
 
+void TSeparator::SetColorOnOverride(std::optional<TAlphaColor> Value) {
+    if (Value == FColorOnOverride) return;
+    FColorOnOverride = Value;
+    Repaint();
+}
+
 void TSeparator::Paint() {
     fw::TControl::Paint();
     CalcDraw();
 }
 
 void TSeparator::CalcDraw() {
-    const TAlphaColor iColor = FIndOn ? FColorOn : FColorOff;
+    const TAlphaColor iColor = FIndOn ? FColorOnOverride.value_or(FColorOn) : FColorOff;
     const float SegOpac = FIndOn ? 1.0f : Opacity();
     const float Y0 = Height();
     const float W = Width();
 
+    // A dot that cannot meet what the canvas shows is left out.
+    const fw::TRectF Area = Canvas().VisibleArea();
+    const TBand Across = BandOf(Area.Left, Area.Right);
+    const TBand Down = BandOf(Area.Top, Area.Bottom);
     // Each dot goes over bottom edge first; the canvas covers it either way.
-    Draw(0, Y0, ToSingle(Extended(0) + W), ToSingle(Extended(Y0) - W), iColor, SegOpac);
-    if (FCountDot == 2) Draw(0, W, W, 0, iColor, SegOpac);
+    const float Lower[] = {0, Y0, ToSingle(Extended(0) + W), ToSingle(Extended(Y0) - W)};
+    if (MayShow(Across, Down, fw::TRectF::Create(Lower[0], Lower[1], Lower[2], Lower[3])))
+        Draw(Lower[0], Lower[1], Lower[2], Lower[3], iColor, SegOpac);
+    if (FCountDot == 2 && MayShow(Across, Down, fw::TRectF::Create(0, W, W, 0)))
+        Draw(0, W, W, 0, iColor, SegOpac);
 }
 
 void TSeparator::Draw(float px1, float py1, float px2, float py2, TAlphaColor pColor, float Opac) {
-    const fw::TRectF MyRect = fw::TRectF::Create(px1, py1, px2, py2);
-    fw::TCanvas& C = Canvas();
-    C.Fill.Kind = fw::TBrushKind::Solid;
-    C.Fill.Color = pColor;
-    C.FillRect(MyRect, 0, 0, fw::AllCorners, Opac, fw::TCornerType::Round);
+    FillDot(Canvas(), fw::TRectF::Create(px1, py1, px2, py2), pColor, Opac);
 }
 
 } // namespace SevenSegment

@@ -2,21 +2,56 @@
 
 #include "SevenSegment/ComponentsExport.h"
 
+#include "SevenSegment/components/Glyphs.h"
 #include "SevenSegment/framework/core/Control.h"
 #include "SevenSegment/framework/core/Resources.h"
 #include "SevenSegment/framework/core/RunTime.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace SevenSegment {
 
 using fw::TAlphaColor;
 
-/// A row of seven-segment digit cells showing a signed integer. Every segment
-/// is drawn on every paint: lit ones in ColorOn at full opacity, unlit ones in
-/// ColorOff at the control's own Opacity, so the unlit image stays faintly visible.
+/// What the cells of a TSevSeg show.
+enum class TSevSegContent : std::uint8_t {
+    /// Value, in decimal (the default).
+    ctValue,
+    /// Text, read as the text of a number: padded on the left as Value is,
+    /// with zeros unless HideNonsign.
+    ctNumber,
+    /// Text as it is, right-aligned: blank cells in front of it.
+    ctText,
+    /// A minus sign in every cell: there is no number to show.
+    ctDashes,
+};
+
+/// A row of seven-segment digit cells showing a signed integer, or a text of
+/// the characters listed in Glyphs.h. Every segment is drawn on every paint:
+/// lit ones in ColorOn at full opacity, unlit ones in ColorOff at the
+/// control's own Opacity, so the unlit image stays faintly visible.
+///
+/// With DecimalPoints, every cell also has a square point in the gap to its
+/// right, lit where the text has a '.', drawn after the cell's segments.
+/// Its side is min(T, 3/4 D), T the segment thickness (CellSize) and D the gap
+/// between cells (DigitSpace): as thick as a segment while the gap leaves a
+/// margin on each side, else three quarters of the gap. It stands on the
+/// cells' bottom line, centred in the gap: with the cell's left edge at X0 and
+/// the control's height H,
+///   P      = min(T, D * 3 / 4)
+///   Left   = X0 + (WidthInd + (D - P) / 2)
+///   Right  = X0 + (WidthInd + (D + P) / 2)
+///   Top    = H - P,  Bottom = H
+/// each bracket and each sum rounded to single precision once, as every
+/// vertex of the segments is. The row then ends with a gap as well, for the
+/// last cell's point: WidthInd = (Width - DigitCount * D) / DigitCount. So
+/// lighting a point never moves a digit; turning DecimalPoints on narrows the
+/// cells.
 class SEVSEG_COMPONENTS_EXPORT TSevSeg : public fw::TControl {
 public:
     explicit TSevSeg(fw::TComponent* AOwner);
@@ -30,6 +65,12 @@ public:
     float DigitSpace() const { return FDigitSpace; }
     bool HideNonsign() const { return FHideNonsign; }
     std::int32_t Value() const { return FValue; }
+    /// UTF-8; shown instead of Value when Content is ctNumber or ctText.
+    const std::string& Text() const { return FText; }
+    /// What the cells show: Value (the default), Text, or dashes.
+    TSevSegContent Content() const { return FContent; }
+    /// Whether every cell carries a decimal point (see the class).
+    bool DecimalPoints() const { return FDecimalPoints; }
 
     void SetCellSize(float Value);
     void SetCellSpace(float Value);
@@ -39,26 +80,105 @@ public:
     void SetDigitSpace(float Value);
     void SetHideNonsign(bool Value);
     void SetValue(std::int32_t Value);
+    /// Stores the text as given (any bytes); its cells are worked out here,
+    /// once, so that a paint only reads them.
+    void SetText(std::string_view Value);
+    /// Same value: nothing; else stored and repainted.
+    void SetContent(TSevSegContent Value);
+    /// Same value: nothing; else stored and repainted.
+    void SetDecimalPoints(bool Value);
+
+    /// The cells of Text (see TextCells in Glyphs.h), and how many of them
+    /// stand for characters that have no glyph.
+    std::span<const TTextCell> TextCells() const { return FTextCells; }
+    /// See TextCells.
+    std::size_t UnshownCount() const { return FUnshown; }
+    /// Changes with every new Text, so a reader can tell texts apart cheaply.
+    std::uint64_t TextStamp() const { return FTextStamp; }
+
+    /// Options for a face that shows the control with rules of its own; not
+    /// published, so a stored form never holds them, and at their defaults
+    /// nothing changes.
+    ///
+    /// SignFirst: a negative number padded with zeros keeps its sign in the
+    /// first cell ("-05"), rather than behind the zeros ("0-5", the default).
+    bool SignFirst() const { return FSignFirst; }
+    /// Same value: nothing; else stored and repainted.
+    void SetSignFirst(bool Value);
+    /// ReferenceHeight: above 0, CellSize, CellSpace and DigitSpace are read as
+    /// lengths of a row ReferenceHeight high with cells half as wide, that is
+    /// DigitCount * ReferenceHeight / 2 + G * DigitSpace wide (G gaps: one
+    /// per cell with decimal points, else one fewer), and scaled in every
+    /// paint as the control is to that row: by Height / ReferenceHeight, or
+    /// by Width / (the row's width) where that is less, so that the bars
+    /// never outgrow cells that are narrow for their height. The digits keep
+    /// their look as the control grows. 0 (the default), a negative value or
+    /// NaN: the lengths are absolute.
+    float ReferenceHeight() const { return FReferenceHeight; }
+    /// Same value (NaN as NaN): nothing; else stored and repainted.
+    void SetReferenceHeight(float Value);
+    /// ColorOnOverride: when set, lit segments and points are painted in this
+    /// colour instead of ColorOn (a face that shows a disabled state). ColorOn
+    /// itself stays as it is.
+    std::optional<TAlphaColor> ColorOnOverride() const { return FColorOnOverride; }
+    /// Same value: nothing; else stored and repainted.
+    void SetColorOnOverride(std::optional<TAlphaColor> Value);
 
     /// Stored with a form and never raised: no operation of the control calls it.
     fw::TNotifyEvent OnChange;
 
-    /// What the cells show, left to right: Pad cells of PadChar ("0", or "*"
-    /// for blank) in front of the value's text, of which only the characters
-    /// that fit are kept. Holds no heap, so a paint and a reader of the display
-    /// (assistive technology) use it alike. No cells when DigitCount is below 1.
+    /// What the cells show, left to right: Pad cells of PadChar ("0", "*" for
+    /// blank, or "-" for ctDashes) in front of the body, which is the value's
+    /// text (Chars) or the text's cells (Text), of which only the cells that
+    /// fit are kept. With SignFirst the body's leading minus sign stands in
+    /// cell 0, in front of the padding. Holds no heap and costs the same for
+    /// any number of cells, so a paint and a reader of the display (assistive
+    /// technology) use it alike. No cells when DigitCount is below 1.
     struct TCellText {
+        /// Cells of padding.
         std::int32_t Pad = 0;
+        /// What each padding cell shows.
         char PadChar = '0';
+        /// Cell 0 shows the body's first cell, the minus sign; the padding follows.
+        bool SignFirst = false;
+        /// Whether the body is Text's cells rather than Chars.
+        bool ShowsText = false;
+        /// The value's decimal text.
         fw::TIntText Chars;
+        /// The control's own cells: valid while its Text stays as it is.
+        const TTextCell* Text = nullptr;
+        /// How many of Text's cells are shown.
+        std::int32_t TextLength = 0;
+        /// Tells one Text of the control from another.
+        std::uint64_t TextStamp = 0;
 
-        std::int64_t Count() const { return std::int64_t(Pad) + Chars.Length; }
-        /// The character of cell I, 0 <= I < Count().
-        char At(std::int64_t I) const { return I < Pad ? PadChar : Chars.Chars[I - Pad]; }
-        /// The same cells: a padding of none reads alike whatever its character.
+        /// Cells of the body: the value's characters or the text's cells shown.
+        std::int64_t BodyLength() const { return ShowsText ? TextLength : Chars.Length; }
+        /// All cells.
+        std::int64_t Count() const { return std::int64_t(Pad) + BodyLength(); }
+        /// The character of cell I, 0 <= I < Count(): a key of CellCode.
+        char At(std::int64_t I) const { return Body(I).first; }
+        /// Whether cell I's decimal point is lit.
+        bool Point(std::int64_t I) const { return Body(I).second; }
+        /// The same cells. Texts are told apart by their stamp, never read, so
+        /// an account may outlive the text it was made of.
         friend bool operator==(const TCellText& A, const TCellText& B) {
-            return A.Pad == B.Pad && (A.Pad == 0 || A.PadChar == B.PadChar) &&
-                   A.Chars.View() == B.Chars.View();
+            if (A.Pad != B.Pad || (A.Pad != 0 && A.PadChar != B.PadChar) ||
+                A.SignFirst != B.SignFirst || A.ShowsText != B.ShowsText)
+                return false;
+            return A.ShowsText ? A.TextStamp == B.TextStamp && A.TextLength == B.TextLength
+                               : A.Chars.View() == B.Chars.View();
+        }
+
+    private:
+        std::pair<char, bool> Body(std::int64_t I) const {
+            std::int64_t K = I - Pad;
+            if (SignFirst && I == 0)
+                K = 0;
+            else if (K < (SignFirst ? 1 : 0))
+                return {PadChar, false};
+            if (ShowsText) return {Text[K].Char, Text[K].Point};
+            return {Chars.Chars[K], false};
         }
     };
     TCellText CellText() const;
@@ -75,11 +195,19 @@ protected:
     void Paint() override;
 
 private:
+    /// A cell's geometry relative to its left edge, the same for every cell of
+    /// a paint.
+    struct TCellShape;
+
     void CalcDraw();
-    void CalcSeg(float X0, std::string_view Cod);
+    /// The factor of the lengths under ReferenceHeight.
+    long double LengthScale(long double Gaps) const;
+    void CalcSeg(const TCellShape& Shape, float X0, std::string_view Cod, bool Point);
     void Draw(float px1, float py1, float px2, float py2, float px3, float py3, float px4,
               float py4, float px5, float py5, float px6, float py6, TAlphaColor pColor,
               float Opac);
+    void DrawPoint(const fw::TRectF& Rect, TAlphaColor pColor, float Opac);
+    TAlphaColor LitColor() const { return FColorOnOverride.value_or(FColorOn); }
 
     float FCellSize = 0;
     float FCellSpace = 0;
@@ -90,6 +218,15 @@ private:
     bool FHideNonsign = false;
     std::int32_t FValue = 0;
     float FWidthInd = 0;
+    std::string FText;
+    std::vector<TTextCell> FTextCells;
+    std::size_t FUnshown = 0;
+    std::uint64_t FTextStamp = 0;
+    TSevSegContent FContent = TSevSegContent::ctValue;
+    bool FDecimalPoints = false;
+    bool FSignFirst = false;
+    float FReferenceHeight = 0;
+    std::optional<TAlphaColor> FColorOnOverride;
 };
 
 /// One or two square dots, the colon between groups of digits, lit or unlit.
@@ -110,6 +247,12 @@ public:
     void SetCountDot(std::int32_t Value);
     void SetIndOn(bool Value);
 
+    /// When set, lit dots are painted in this colour instead of ColorOn (a
+    /// face that shows a disabled state); not published.
+    std::optional<TAlphaColor> ColorOnOverride() const { return FColorOnOverride; }
+    /// Same value: nothing; else stored and repainted.
+    void SetColorOnOverride(std::optional<TAlphaColor> Value);
+
 protected:
     void Paint() override;
 
@@ -121,6 +264,7 @@ private:
     TAlphaColor FColorOn = 0;
     std::int32_t FCountDot = 0;
     bool FIndOn = false;
+    std::optional<TAlphaColor> FColorOnOverride;
 };
 
 /// The unit's palette icons, 24 x 24 16-colour bitmaps named "TSEVSEG" and

@@ -22,6 +22,18 @@ void Register() {
                   fw::StoredUnlessDefault(0.0f))
         .Property("HideNonsign", &TSevSeg::HideNonsign, &TSevSeg::SetHideNonsign)
         .Property("Value", &TSevSeg::Value, &TSevSeg::SetValue)
+        // Added later: their stored defaults are what a new control has, so a
+        // description written before them reads and writes as it did.
+        .Property("Text", &TSevSeg::Text, &TSevSeg::SetText, fw::StoredUnlessDefault(std::string()))
+        .Enum("Content", &TSevSeg::Content, &TSevSeg::SetContent,
+              {"TSevSegContent",
+               {{"ctValue", TSevSegContent::ctValue},
+                {"ctNumber", TSevSegContent::ctNumber},
+                {"ctText", TSevSegContent::ctText},
+                {"ctDashes", TSevSegContent::ctDashes}}},
+              fw::StoredUnlessDefault(TSevSegContent::ctValue))
+        .Property("DecimalPoints", &TSevSeg::DecimalPoints, &TSevSeg::SetDecimalPoints,
+                  fw::StoredUnlessDefault(false))
         .Include(fw::ControlProperties)
         .Event("OnChange", &TSevSeg::OnChange)
         .Include(fw::ControlEvents)

@@ -2,8 +2,10 @@
 
 #include "WidgetSupport.h"
 
+#include "SevenSegment/components/DisplayText.h"
 #include "SevenSegment/components/SevenSegment.h"
 
+#include <QEvent>
 #include <QResizeEvent>
 #include <QTimer>
 
@@ -39,6 +41,7 @@ struct SeparatorWidget::Private {
     detail::ControlHost Host;
     Seen Last;
     QTimer Blink;
+    bool Scale = true;
 };
 
 SeparatorWidget::SeparatorWidget(QWidget* parent)
@@ -46,7 +49,8 @@ SeparatorWidget::SeparatorWidget(QWidget* parent)
     detail::InstallAccessibility();
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     connect(&d->Blink, &QTimer::timeout, this, &SeparatorWidget::toggle);
-    d->Host.Resize(size());
+    d->Host.Resize(detail::ContentsArea(*this).size());
+    d->Control.SetColorOnOverride(detail::LitOverride(*this));
 }
 
 SeparatorWidget::~SeparatorWidget() = default;
@@ -87,6 +91,9 @@ qreal SeparatorWidget::unlitOpacity() const {
 int SeparatorWidget::blinkInterval() const {
     return d->Blink.isActive() ? d->Blink.interval() : 0;
 }
+bool SeparatorWidget::scaleWithSize() const {
+    return d->Scale;
+}
 
 TSeparator& SeparatorWidget::control() {
     return d->Control;
@@ -124,12 +131,20 @@ void SeparatorWidget::setBlinkInterval(int milliseconds) {
     Q_EMIT blinkIntervalChanged(interval);
 }
 
+void SeparatorWidget::setScaleWithSize(bool scale) {
+    if (scale == d->Scale) return;
+    d->Scale = scale;
+    updateGeometry();
+    Q_EMIT scaleWithSizeChanged(scale);
+}
+
 // Dots as wide as the widget, one at each end: a colon beside digits 80 high.
 QSize SeparatorWidget::sizeHint() const {
-    return {12, 48};
+    const int width = SeparatorPreferredWidth(d->Scale, detail::ContentsArea(*this).height());
+    return QSize(width, 48).grownBy(detail::FrameMargins(*this));
 }
 QSize SeparatorWidget::minimumSizeHint() const {
-    return {4, 8};
+    return QSize(4, 8).grownBy(detail::FrameMargins(*this));
 }
 
 void SeparatorWidget::paintEvent(QPaintEvent*) {
@@ -137,8 +152,15 @@ void SeparatorWidget::paintEvent(QPaintEvent*) {
 }
 
 void SeparatorWidget::resizeEvent(QResizeEvent* event) {
-    d->Host.Resize(event->size());
+    d->Host.Resize(detail::ContentsArea(*this).size());
+    // The width hint follows the height.
+    if (d->Scale && event->size().height() != event->oldSize().height()) updateGeometry();
     QWidget::resizeEvent(event);
+}
+
+void SeparatorWidget::changeEvent(QEvent* event) {
+    detail::FollowChange(*this, d->Host, d->Control, *event);
+    QWidget::changeEvent(event);
 }
 
 } // namespace SevenSegment

@@ -2,8 +2,11 @@
 
 #include "WidgetSupport.h"
 
+#include "SevenSegment/components/DisplayText.h"
 #include "SevenSegment/components/SevenSegment.h"
 
+#include <QEvent>
+#include <QMetaMethod>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -18,86 +21,142 @@ using detail::ToQColor;
 
 namespace {
 
-// A cell is legible at half as wide as high; see the header.
-constexpr int PreferredHeight = 80;
-constexpr int MinimumHeight = 24;
-constexpr std::int32_t MaxReadZeros = 4096;
+// The modes are in the same order on both sides.
+static_assert(int(TNumberMode::Hex) == SevenSegmentWidget::Hex &&
+              int(TNumberMode::Dec) == SevenSegmentWidget::Dec &&
+              int(TNumberMode::Oct) == SevenSegmentWidget::Oct &&
+              int(TNumberMode::Bin) == SevenSegmentWidget::Bin);
+
+TNumberMode ToNumberMode(SevenSegmentWidget::Mode mode) {
+    return mode >= SevenSegmentWidget::Hex && mode <= SevenSegmentWidget::Bin
+               ? static_cast<TNumberMode>(mode)
+               : TNumberMode::Dec;
+}
+
+SevenSegmentWidget::Mode ToMode(TNumberMode mode) {
+    return static_cast<SevenSegmentWidget::Mode>(mode);
+}
 
 // What the widget last told the world, to tell real changes from requests
-// that the control took as no change.
+// that the control or its face took as no change.
 struct Seen {
     std::int32_t Value = 0;
+    double RealValue = 0;
+    int Decimals = 0;
+    TNumberMode Mode = TNumberMode::Dec;
+    std::uint64_t Text = 0;
     std::int32_t DigitCount = 0;
     float CellSize = 0;
     float CellSpace = 0;
     float DigitSpace = 0;
+    bool Scale = false;
     bool HideNonsign = false;
+    bool AllPoints = false;
+    bool Points = false;
     fw::TAlphaColor ColorOn = 0;
     fw::TAlphaColor ColorOff = 0;
     float Opacity = 0;
     // Compared without building a text, so a new value costs no heap.
     TSevSeg::TCellText Cells;
 
-    static Seen Of(const TSevSeg& c) {
-        return {c.Value(),       c.DigitCount(), c.CellSize(), c.CellSpace(), c.DigitSpace(),
-                c.HideNonsign(), c.ColorOn(),    c.ColorOff(), c.Opacity(),   c.CellText()};
+    static Seen Of(const TSevSeg& c, const TDisplayFace& f) {
+        return {c.Value(),         f.RealValue(),     f.Decimals(),    f.Mode(),
+                f.TextStamp(),     c.DigitCount(),    c.CellSize(),    c.CellSpace(),
+                c.DigitSpace(),    f.ScaleWithSize(), c.HideNonsign(), f.AllPoints(),
+                c.DecimalPoints(), c.ColorOn(),       c.ColorOff(),    c.Opacity(),
+                c.CellText()};
     }
 };
 
-// Cells for a hint: a negative count shows nothing but still needs a size.
-int HintCells(std::int32_t count) {
-    return std::clamp<std::int32_t>(count, 1, 4096);
-}
-
-QSize HintFor(const TSevSeg& c, int height) {
-    const int cells = HintCells(c.DigitCount());
-    const double gap = std::max(0.0f, c.DigitSpace());
-    const double width = cells * (height / 2.0) + (cells - 1) * gap;
-    return {static_cast<int>(std::min<double>(std::ceil(width), QWIDGETSIZE_MAX)), height};
+bool SameReal(double a, double b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
 }
 
 } // namespace
 
 struct SevenSegmentWidget::Private {
+    // The face sets the control up before the host listens to it.
     explicit Private(SevenSegmentWidget& q)
-        : Host(Control, [&q] { q.ControlChanged(); }), Last(Seen::Of(Control)) {}
+        : Face(Control), Host(Control, [&q] { q.ControlChanged(); }),
+          Last(Seen::Of(Control, Face)) {}
 
     TSevSeg Control{nullptr};
+    TDisplayFace Face;
     detail::ControlHost Host;
     Seen Last;
     bool KeepAspect = false;
+    // A new text's UTF-8, kept so that its storage is reused.
+    std::string Utf8;
 };
 
 SevenSegmentWidget::SevenSegmentWidget(QWidget* parent)
     : QWidget(parent), d(std::make_unique<Private>(*this)) {
     detail::InstallAccessibility();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    d->Host.Resize(size());
+    d->Host.Resize(detail::ContentsArea(*this).size());
+    d->Control.SetColorOnOverride(detail::LitOverride(*this));
 }
 
 SevenSegmentWidget::~SevenSegmentWidget() = default;
 
 void SevenSegmentWidget::ControlChanged() {
-    const Seen Now = Seen::Of(d->Control);
+    // The face's own writes are told once it is done.
+    if (d->Face.Applying()) return;
+    TakeStock(d->Face.Resync());
+}
+
+void SevenSegmentWidget::TakeStock(bool Overflowed) {
+    const Seen Now = Seen::Of(d->Control, d->Face);
     const Seen Was = std::exchange(d->Last, Now);
-    if (Now.DigitCount != Was.DigitCount || Now.DigitSpace != Was.DigitSpace) updateGeometry();
+    if (Now.DigitCount != Was.DigitCount || Now.DigitSpace != Was.DigitSpace ||
+        Now.Points != Was.Points)
+        updateGeometry();
     update();
     // The record is up to date before any slot runs, so a slot that changes
     // another property is heard as a change of its own.
     if (!(Now.Cells == Was.Cells)) detail::NotifyNameChanged(*this);
     if (Now.Value != Was.Value) Q_EMIT valueChanged(Now.Value);
+    if (!SameReal(Now.RealValue, Was.RealValue)) Q_EMIT realValueChanged(Now.RealValue);
+    if (Now.Decimals != Was.Decimals) Q_EMIT decimalsChanged(Now.Decimals);
+    if (Now.Mode != Was.Mode) Q_EMIT modeChanged(ToMode(Now.Mode));
+    if (Now.Text != Was.Text) {
+        // The text is built only for someone who listens: a new value costs no heap.
+        if (isSignalConnected(QMetaMethod::fromSignal(&SevenSegmentWidget::textChanged)))
+            Q_EMIT textChanged(text());
+        if (d->Face.AsksText() && d->Control.UnshownCount() > 0) {
+            const std::u32string unshown = UnshownCharacters(d->Face.Text());
+            Q_EMIT textRejected(
+                QString::fromUcs4(unshown.data(), static_cast<qsizetype>(unshown.size())));
+        }
+    }
     if (Now.DigitCount != Was.DigitCount) Q_EMIT digitCountChanged(Now.DigitCount);
     if (Now.CellSize != Was.CellSize) Q_EMIT segmentThicknessChanged(Now.CellSize);
     if (Now.CellSpace != Was.CellSpace) Q_EMIT segmentGapChanged(Now.CellSpace);
     if (Now.DigitSpace != Was.DigitSpace) Q_EMIT digitGapChanged(Now.DigitSpace);
+    if (Now.Scale != Was.Scale) Q_EMIT scaleWithSizeChanged(Now.Scale);
     if (Now.HideNonsign != Was.HideNonsign) Q_EMIT hideLeadingZerosChanged(Now.HideNonsign);
+    if (Now.AllPoints != Was.AllPoints) Q_EMIT alwaysShowDecimalPointsChanged(Now.AllPoints);
     if (Now.ColorOn != Was.ColorOn) Q_EMIT litColorChanged(ToQColor(Now.ColorOn));
     if (Now.ColorOff != Was.ColorOff) Q_EMIT unlitColorChanged(ToQColor(Now.ColorOff));
     if (Now.Opacity != Was.Opacity) Q_EMIT unlitOpacityChanged(Now.Opacity);
+    if (Overflowed) Q_EMIT overflow();
 }
 
 int SevenSegmentWidget::value() const {
     return d->Control.Value();
+}
+double SevenSegmentWidget::realValue() const {
+    return d->Face.RealValue();
+}
+int SevenSegmentWidget::decimals() const {
+    return d->Face.Decimals();
+}
+SevenSegmentWidget::Mode SevenSegmentWidget::mode() const {
+    return ToMode(d->Face.Mode());
+}
+QString SevenSegmentWidget::text() const {
+    const std::string_view text = d->Face.Text();
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 int SevenSegmentWidget::digitCount() const {
     return d->Control.DigitCount();
@@ -111,8 +170,14 @@ qreal SevenSegmentWidget::segmentGap() const {
 qreal SevenSegmentWidget::digitGap() const {
     return d->Control.DigitSpace();
 }
+bool SevenSegmentWidget::scaleWithSize() const {
+    return d->Face.ScaleWithSize();
+}
 bool SevenSegmentWidget::hideLeadingZeros() const {
     return d->Control.HideNonsign();
+}
+bool SevenSegmentWidget::alwaysShowDecimalPoints() const {
+    return d->Face.AllPoints();
 }
 QColor SevenSegmentWidget::litColor() const {
     return ToQColor(d->Control.ColorOn());
@@ -127,16 +192,20 @@ bool SevenSegmentWidget::keepAspectRatio() const {
     return d->KeepAspect;
 }
 
+bool SevenSegmentWidget::checkOverflow(int value) const {
+    return !d->Face.Fits(std::int32_t(value));
+}
+bool SevenSegmentWidget::checkOverflow(double value) const {
+    return !d->Face.Fits(value);
+}
+bool SevenSegmentWidget::checkOverflow(const QString& text) const {
+    std::string utf8;
+    detail::ToUtf8(text, utf8);
+    return !d->Face.Fits(std::string_view(utf8));
+}
+
 QString SevenSegmentWidget::shownText() const {
-    const TSevSeg::TCellText shown = d->Control.CellText();
-    const std::string_view chars = shown.Chars.View();
-    QString text;
-    // Zeros in front are read out; more of them than MaxReadZeros are not
-    // spelled one by one (a row of millions of cells shows nothing legible).
-    if (shown.PadChar == '0' && shown.Pad > 0)
-        text.fill(QLatin1Char('0'), std::min(shown.Pad, MaxReadZeros));
-    text += QLatin1String(chars.data(), static_cast<qsizetype>(chars.size()));
-    return text;
+    return QString::fromStdString(ReadCells(d->Control.CellText()));
 }
 
 TSevSeg& SevenSegmentWidget::control() {
@@ -147,22 +216,52 @@ const TSevSeg& SevenSegmentWidget::control() const {
 }
 
 void SevenSegmentWidget::setValue(int value) {
-    d->Control.SetValue(value);
+    TakeStock(d->Face.SetValue(value));
+}
+void SevenSegmentWidget::setRealValue(double value) {
+    TakeStock(d->Face.SetRealValue(value));
+}
+void SevenSegmentWidget::setDecimals(int decimals) {
+    TakeStock(d->Face.SetDecimals(decimals));
+}
+void SevenSegmentWidget::setMode(Mode mode) {
+    TakeStock(d->Face.SetMode(ToNumberMode(mode)));
+}
+void SevenSegmentWidget::setText(const QString& text) {
+    detail::ToUtf8(text, d->Utf8);
+    TakeStock(d->Face.SetText(d->Utf8));
+}
+void SevenSegmentWidget::display(int value) {
+    setValue(value);
+}
+void SevenSegmentWidget::display(double value) {
+    setRealValue(value);
+}
+void SevenSegmentWidget::display(const QString& text) {
+    setText(text);
 }
 void SevenSegmentWidget::setDigitCount(int count) {
     d->Control.SetDigitCount(count);
 }
 void SevenSegmentWidget::setSegmentThickness(qreal thickness) {
-    d->Control.SetCellSize(static_cast<float>(thickness));
+    if (const auto length = FaceLength(thickness)) d->Control.SetCellSize(*length);
 }
 void SevenSegmentWidget::setSegmentGap(qreal gap) {
-    d->Control.SetCellSpace(static_cast<float>(gap));
+    if (const auto length = FaceLength(gap)) d->Control.SetCellSpace(*length);
 }
 void SevenSegmentWidget::setDigitGap(qreal gap) {
-    d->Control.SetDigitSpace(static_cast<float>(gap));
+    if (const auto length = FaceLength(gap)) d->Control.SetDigitSpace(*length);
+}
+void SevenSegmentWidget::setScaleWithSize(bool scale) {
+    d->Face.SetScaleWithSize(scale);
+    TakeStock(false);
 }
 void SevenSegmentWidget::setHideLeadingZeros(bool hide) {
     d->Control.SetHideNonsign(hide);
+}
+void SevenSegmentWidget::setAlwaysShowDecimalPoints(bool show) {
+    d->Face.SetAllPoints(show);
+    TakeStock(false);
 }
 void SevenSegmentWidget::setLitColor(const QColor& color) {
     d->Control.SetColorOn(ToAlphaColor(color));
@@ -177,19 +276,28 @@ void SevenSegmentWidget::setUnlitOpacity(qreal opacity) {
 void SevenSegmentWidget::setKeepAspectRatio(bool keep) {
     if (keep == d->KeepAspect) return;
     d->KeepAspect = keep;
+    // A vertical box layout gives an item the height for its width as a
+    // minimum and stretches it beyond when it may grow; Maximum, with the
+    // height for the present width as the hint, holds it there.
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(keep);
+    policy.setVerticalPolicy(keep ? QSizePolicy::Maximum : QSizePolicy::Expanding);
     setSizePolicy(policy);
     updateGeometry();
     Q_EMIT keepAspectRatioChanged(keep);
 }
 
 QSize SevenSegmentWidget::sizeHint() const {
-    return HintFor(d->Control, PreferredHeight);
+    const TFaceSize digits = d->Face.PreferredSize();
+    const QMargins frame = detail::FrameMargins(*this);
+    QSize hint = QSize(digits.Width, digits.Height).grownBy(frame);
+    if (d->KeepAspect && width() > 0) hint.setHeight(heightForWidth(width()));
+    return hint;
 }
 
 QSize SevenSegmentWidget::minimumSizeHint() const {
-    return HintFor(d->Control, MinimumHeight);
+    const TFaceSize digits = d->Face.MinimumSize();
+    return QSize(digits.Width, digits.Height).grownBy(detail::FrameMargins(*this));
 }
 
 bool SevenSegmentWidget::hasHeightForWidth() const {
@@ -198,8 +306,9 @@ bool SevenSegmentWidget::hasHeightForWidth() const {
 
 int SevenSegmentWidget::heightForWidth(int width) const {
     if (!d->KeepAspect) return QWidget::heightForWidth(width);
-    const QSize hint = sizeHint();
-    return std::max(1, static_cast<int>(std::lround(double(width) * hint.height() / hint.width())));
+    const QMargins frame = detail::FrameMargins(*this);
+    const int digits = d->Face.HeightForWidth(width - frame.left() - frame.right());
+    return digits + frame.top() + frame.bottom();
 }
 
 void SevenSegmentWidget::paintEvent(QPaintEvent*) {
@@ -207,8 +316,15 @@ void SevenSegmentWidget::paintEvent(QPaintEvent*) {
 }
 
 void SevenSegmentWidget::resizeEvent(QResizeEvent* event) {
-    d->Host.Resize(event->size());
+    d->Host.Resize(detail::ContentsArea(*this).size());
+    // The height hint follows the width.
+    if (d->KeepAspect && event->size().width() != event->oldSize().width()) updateGeometry();
     QWidget::resizeEvent(event);
+}
+
+void SevenSegmentWidget::changeEvent(QEvent* event) {
+    detail::FollowChange(*this, d->Host, d->Control, *event);
+    QWidget::changeEvent(event);
 }
 
 } // namespace SevenSegment

@@ -42,10 +42,12 @@ void ControlHost::Resize(QSize size) {
 }
 
 void ControlHost::Paint(QWidget& widget) {
-    // A hidden widget hears of its size late, and someone may have sized the
-    // control itself: the widget's size is what counts.
-    if (FControl && (FControl->Width() != widget.width() || FControl->Height() != widget.height()))
-        Resize(widget.size());
+    // A hidden widget hears of its size late, someone may have sized the
+    // control itself, and margins change without a resize: the widget's
+    // contents are what counts.
+    const QRect area = ContentsArea(widget);
+    if (FControl && (FControl->Width() != area.width() || FControl->Height() != area.height()))
+        Resize(area.size());
     QPainter painter(&widget);
     // A style sheet's background and border, as on any QWidget.
     if (widget.testAttribute(Qt::WA_StyleSheetTarget)) {
@@ -53,7 +55,64 @@ void ControlHost::Paint(QWidget& widget) {
         option.initFrom(&widget);
         widget.style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, &widget);
     }
-    if (FControl) FPainter.Paint(painter, *FControl);
+    if (!FControl || area.isEmpty()) return;
+    painter.translate(area.topLeft());
+    FPainter.Paint(painter, *FControl);
+}
+
+namespace {
+
+// A style sheet's border and padding, as insets of any rectangle large
+// enough to hold them.
+QMargins SheetBox(const QWidget& widget) {
+    if (!widget.testAttribute(Qt::WA_StyleSheetTarget)) return {};
+    QStyleOption option;
+    option.initFrom(&widget);
+    option.rect = QRect(0, 0, 1 << 20, 1 << 20);
+    // Without a box the style has no frame contents to give: an empty rect.
+    const QRect inner = widget.style()->subElementRect(QStyle::SE_FrameContents, &option, &widget);
+    if (inner.isEmpty()) return {};
+    return {inner.left(), inner.top(), option.rect.right() - inner.right(),
+            option.rect.bottom() - inner.bottom()};
+}
+
+} // namespace
+
+QMargins FrameMargins(const QWidget& widget) {
+    return widget.contentsMargins() + SheetBox(widget);
+}
+
+QRect ContentsArea(const QWidget& widget) {
+    return widget.contentsRect().marginsRemoved(SheetBox(widget));
+}
+
+void ToUtf8(const QString& text, std::string& Into) {
+    Into.clear();
+    auto Append = [&](char32_t c) {
+        if (c < 0x80) {
+            Into += static_cast<char>(c);
+            return;
+        }
+        constexpr unsigned char lead[] = {0, 0xC0, 0xE0, 0xF0};
+        const int tail = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+        Into += static_cast<char>(lead[tail] | (c >> (6 * tail)));
+        for (int i = tail - 1; i >= 0; --i)
+            Into += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            Append(QChar::surrogateToUcs4(c, text.at(++i).unicode()));
+        } else {
+            Append(QChar::isSurrogate(c) ? char32_t(0xFFFD) : char32_t(c));
+        }
+    }
+}
+
+std::optional<fw::TAlphaColor> LitOverride(const QWidget& widget) {
+    if (widget.isEnabled()) return std::nullopt;
+    return ToAlphaColor(widget.palette().color(QPalette::Disabled, QPalette::WindowText));
 }
 
 fw::TAlphaColor ToAlphaColor(const QColor& color) {
@@ -134,12 +193,24 @@ AccessibleUpdate SetAccessibleUpdate(AccessibleUpdate update) {
     return std::exchange(Update, update ? update : &QAccessible::updateAccessibility);
 }
 
+namespace {
+
+// Qt looks the widget's interface up for every event, on the heap; with no
+// screen reader listening nobody hears it, so a new value is told for free.
+bool NobodyListens() {
+    return Update == &QAccessible::updateAccessibility && !QAccessible::isActive();
+}
+
+} // namespace
+
 void NotifyNameChanged(QWidget& widget) {
+    if (NobodyListens()) return;
     QAccessibleEvent event(&widget, QAccessible::NameChanged);
     Update(&event);
 }
 
 void NotifyStateChanged(QWidget& widget) {
+    if (NobodyListens()) return;
     QAccessible::State changed;
     changed.checked = true;
     QAccessibleStateChangeEvent event(&widget, changed);

@@ -10,9 +10,12 @@
 
 #include <QAccessible>
 #include <QColor>
+#include <QEvent>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace SevenSegment::detail {
 
@@ -31,11 +34,12 @@ public:
     void VisibleChanged() override {}
     void ControlDestroyed() override { FControl = nullptr; }
 
-    // Sizes the control to the widget without hearing about it.
+    // Sizes the control to the widget's contents without hearing about it.
     void Resize(QSize size);
 
-    // Style-sheet background (or the palette's Window with
-    // autoFillBackground, which Qt has painted already), then the control.
+    // Style-sheet background and border (or the palette's Window with
+    // autoFillBackground, which Qt has painted already), then the control
+    // in the widget's contents (ContentsArea).
     void Paint(QWidget& widget);
 
 private:
@@ -44,6 +48,41 @@ private:
     fw::qt::TScreenPainter FPainter;
     bool FResizing = false;
 };
+
+// Where a widget draws its control: its contents rectangle, less a style
+// sheet's border and padding.
+SEVSEG_WIDGETS_EXPORT QRect ContentsArea(const QWidget& widget);
+// What lies around that area: the contents margins and the style sheet's box.
+SEVSEG_WIDGETS_EXPORT QMargins FrameMargins(const QWidget& widget);
+
+// A disabled widget draws its lit elements in the palette's disabled
+// WindowText colour, as Qt draws a disabled widget's text; an enabled one in
+// the control's own colour.
+SEVSEG_WIDGETS_EXPORT std::optional<fw::TAlphaColor> LitOverride(const QWidget& widget);
+
+// What a widget does when its frame or state changes: a style sheet's box
+// or the contents margins move its control and its hints; being enabled or
+// disabled, or a new palette, changes the colour of what is lit.
+template <class C>
+void FollowChange(QWidget& widget, ControlHost& host, C& control, const QEvent& event) {
+    switch (event.type()) {
+    case QEvent::StyleChange:
+    case QEvent::ContentsRectChange:
+        host.Resize(ContentsArea(widget).size());
+        widget.updateGeometry();
+        [[fallthrough]];
+    case QEvent::EnabledChange:
+    case QEvent::PaletteChange:
+        control.SetColorOnOverride(LitOverride(widget));
+        break;
+    default:
+        break;
+    }
+}
+
+// Text as UTF-8 into Into, whose storage is reused; a lone surrogate is
+// U+FFFD.
+SEVSEG_WIDGETS_EXPORT void ToUtf8(const QString& text, std::string& Into);
 
 // 0xAARRGGBB both ways; an invalid QColor is transparent.
 SEVSEG_WIDGETS_EXPORT fw::TAlphaColor ToAlphaColor(const QColor& color);

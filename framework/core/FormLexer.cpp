@@ -25,8 +25,9 @@ bool IsContinuation(unsigned char B) {
     return (B & 0xC0) == 0x80;
 }
 
-// Length of the well-formed UTF-8 sequence at Text[At], or 0.
-std::size_t SequenceLength(std::string_view Text, std::size_t At) {
+} // namespace
+
+std::size_t Utf8SequenceLength(std::string_view Text, std::size_t At) {
     auto Byte = [&](std::size_t I) -> unsigned {
         return At + I < Text.size() ? static_cast<unsigned char>(Text[At + I]) : 0x100;
     };
@@ -47,6 +48,8 @@ std::size_t SequenceLength(std::string_view Text, std::size_t At) {
     }
     return 0;
 }
+
+namespace {
 
 void AppendUtf8(std::string& Out, std::uint32_t Code) {
     if (Code < 0x80) {
@@ -75,7 +78,7 @@ std::string HexByte(unsigned char B) {
 
 std::size_t FindInvalidUtf8(std::string_view Text) {
     for (std::size_t I = 0; I < Text.size();) {
-        const std::size_t N = SequenceLength(Text, I);
+        const std::size_t N = Utf8SequenceLength(Text, I);
         if (N == 0) return I;
         I += N;
     }
@@ -105,7 +108,7 @@ TFormLexer::TFormLexer(std::string_view AText) : FText(AText) {
     for (std::size_t I = 0; I < FText.size();) {
         const unsigned char B = static_cast<unsigned char>(FText[I]);
         if (B == 0) Fail(Line, Column, "NUL byte in the text");
-        const std::size_t N = SequenceLength(FText, I);
+        const std::size_t N = Utf8SequenceLength(FText, I);
         if (N == 0) Fail(Line, Column, "invalid UTF-8 (byte " + HexByte(B) + ")");
         if (B == '\n') {
             ++Line;
@@ -167,7 +170,7 @@ TToken TFormLexer::Next() {
         Advance();
     } else {
         const unsigned char B = static_cast<unsigned char>(C);
-        const std::size_t N = SequenceLength(FText, FPos);
+        const std::size_t N = Utf8SequenceLength(FText, FPos);
         Fail(T.Line, T.Column,
              B < 0x20 || B == 0x7F ? "unexpected character #" + IntToStr(B)
                                    : "unexpected character " + Quoted(FText.substr(FPos, N)));

@@ -57,6 +57,10 @@ private:
     int FColumn = 1;
 };
 
+/// Length of the well-formed UTF-8 sequence that starts at Text[At] (1 to 4),
+/// or 0 when none starts there (At past the end included).
+SEVSEG_CORE_EXPORT std::size_t Utf8SequenceLength(std::string_view Text, std::size_t At);
+
 /// Offset of the first byte of text that is not well-formed UTF-8 (overlong
 /// forms, surrogates and code points past U+10FFFF included), or npos.
 SEVSEG_CORE_EXPORT std::size_t FindInvalidUtf8(std::string_view Text);

@@ -24,6 +24,10 @@ public:
         fw::TCornerType CornerType = fw::TCornerType::InnerLine;
     };
     std::vector<Fill> Fills;
+    // What the canvas says it shows; a recorder keeps everything by default.
+    fw::TRectF Visible = fw::TCanvas::Unlimited();
+
+    fw::TRectF VisibleArea() const override { return Visible; }
 
     void FillPolygon(fw::TPolygonView Points, float AOpacity) override {
         Fills.push_back({{Points.begin(), Points.end()}, {}, TCanvas::Fill.Kind,

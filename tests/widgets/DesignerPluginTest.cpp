@@ -11,7 +11,10 @@
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
+#include <QMetaProperty>
+
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -117,6 +120,46 @@ TEST(DesignerPlugin, SharesTheProgramsClassesInASharedBuildOnly) {
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toInt(), 42);
 #endif
+}
+
+// Designer's property sheet lists what the meta-object system publishes:
+// every property of the widgets, the new ones included, writable and told.
+TEST(DesignerPlugin, ThePropertySheetOffersEveryProperty) {
+    QPluginLoader loader(QStringLiteral(DESIGNER_PLUGIN));
+    const std::vector<std::vector<const char*>> expected = {
+        {"value", "realValue", "decimals", "mode", "text", "digitCount", "segmentThickness",
+         "segmentGap", "digitGap", "scaleWithSize", "hideLeadingZeros", "alwaysShowDecimalPoints",
+         "litColor", "unlitColor", "unlitOpacity", "keepAspectRatio"},
+        {"dotCount", "lit", "litColor", "unlitColor", "unlitOpacity", "blinkInterval",
+         "scaleWithSize"},
+    };
+    const auto widgets = LoadPlugin(loader);
+    ASSERT_EQ(widgets.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QWidget parent;
+        QWidget* made = widgets[i]->createWidget(&parent);
+        const QMetaObject* meta = made->metaObject();
+        for (const char* name : expected[i]) {
+            const int index = meta->indexOfProperty(name);
+            ASSERT_GE(index, meta->propertyOffset()) << name << ": the widget's own";
+            const QMetaProperty property = meta->property(index);
+            EXPECT_TRUE(property.isWritable()) << name;
+            EXPECT_TRUE(property.isDesignable()) << name;
+            EXPECT_TRUE(property.hasNotifySignal()) << name;
+        }
+        EXPECT_EQ(meta->propertyCount() - meta->propertyOffset(), int(expected[i].size()))
+            << meta->className() << ": a property the sheet shows is missing here";
+    }
+    // An enumeration is offered by its names.
+    QWidget parent;
+    QWidget* digits = widgets[0]->createWidget(&parent);
+    const QMetaProperty mode =
+        digits->metaObject()->property(digits->metaObject()->indexOfProperty("mode"));
+    ASSERT_TRUE(mode.isEnumType());
+    EXPECT_STREQ(mode.enumerator().valueToKey(1), "Dec");
+    EXPECT_TRUE(digits->setProperty("mode", "Hex"));
+    EXPECT_TRUE(digits->setProperty("value", 255));
+    EXPECT_EQ(digits->property("text").toString(), "FF");
 }
 
 #endif

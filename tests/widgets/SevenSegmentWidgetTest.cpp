@@ -301,9 +301,10 @@ TEST(SevenSegmentWidgetAccessibility, ReadsAsTheDigitsShow) {
         bool Hide;
         const char* Name;
     };
+    // The sign stands first, and a number too long shows a dash per cell.
     const Case cases[] = {
         {7, 3, false, "007"}, {7, 3, true, "7"},     {-5, 2, false, "-5"},
-        {-5, 3, true, "-5"},  {-5, 3, false, "0-5"}, {123, 2, false, "12"},
+        {-5, 3, true, "-5"},  {-5, 3, false, "-05"}, {123, 2, false, "--"},
         {0, 2, true, "0"},    {-5, -1, false, ""},   {-5, 1, false, "-"},
     };
     SevenSegmentWidget w;
@@ -326,7 +327,8 @@ TEST(SevenSegmentWidgetAccessibility, HugeCellCountsAreReadWithoutSpellingEveryZ
     w.setValue(-12);
     const QString name = w.shownText();
     EXPECT_EQ(name.size(), 4096 + 3);
-    EXPECT_TRUE(name.endsWith("0-12"));
+    EXPECT_TRUE(name.startsWith("-0"));
+    EXPECT_TRUE(name.endsWith("012"));
     w.setHideLeadingZeros(true);
     EXPECT_EQ(w.shownText(), "-12");
 }
@@ -352,8 +354,10 @@ TEST(SevenSegmentWidgetAccessibility, EveryShownChangeIsAnnounced) {
     EXPECT_EQ(names(), 2);
     w.setValue(57); // two cells: "57"
     EXPECT_EQ(names(), 3);
-    w.setValue(573); // still "57"
-    EXPECT_EQ(names(), 3);
+    w.setValue(573); // too long: "--"
+    EXPECT_EQ(names(), 4);
+    w.setValue(999); // still "--"
+    EXPECT_EQ(names(), 4);
     SevenSegment::detail::SetAccessibleUpdate(previous);
     Heard = nullptr;
 }

@@ -13,11 +13,19 @@ namespace SevenSegment {
 
 /// The colon (two dots) or point (one dot) between groups of digits, lit or
 /// unlit, as a Qt widget; with blinkInterval it blinks by itself, as the colon
-/// of a clock does. Dots are squares as wide as the widget, one at the bottom
-/// and, with two, one at the top: give it a height of at least twice its width.
-/// Unlit dots are drawn in unlitColor at unlitOpacity. Transparent background
-/// unless autoFillBackground or a style sheet says otherwise. Assistive
-/// technology reads it as ":" or ".", checked while lit.
+/// of a clock does. Dots are squares as wide as the widget's contents
+/// rectangle (a style sheet's border and padding and setContentsMargins keep
+/// them off the edges), one at the bottom and, with two, one at the top: give
+/// it a height of at least twice its width. Unlit dots are drawn in unlitColor
+/// at unlitOpacity; a disabled widget draws lit dots in the palette's disabled
+/// WindowText colour. Transparent background unless autoFillBackground or a
+/// style sheet says otherwise. Assistive technology reads it as ":" or ".",
+/// checked while lit.
+///
+/// Size hints: 12 wide (the dots' side beside digits 80 high) and 48 high;
+/// at least 4 by 8. With scaleWithSize (the default) the preferred width
+/// follows the height, 12 per 80, so in a row that a layout makes taller the
+/// dots grow with the digits' strokes.
 class SEVSEG_WIDGETS_EXPORT SeparatorWidget : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int dotCount READ dotCount WRITE setDotCount NOTIFY dotCountChanged)
@@ -28,6 +36,8 @@ class SEVSEG_WIDGETS_EXPORT SeparatorWidget : public QWidget {
         qreal unlitOpacity READ unlitOpacity WRITE setUnlitOpacity NOTIFY unlitOpacityChanged)
     Q_PROPERTY(
         int blinkInterval READ blinkInterval WRITE setBlinkInterval NOTIFY blinkIntervalChanged)
+    Q_PROPERTY(
+        bool scaleWithSize READ scaleWithSize WRITE setScaleWithSize NOTIFY scaleWithSizeChanged)
 
 public:
     explicit SeparatorWidget(QWidget* parent = nullptr);
@@ -42,6 +52,8 @@ public:
     /// Milliseconds between toggles of lit; 0 (the default) keeps it steady.
     /// A negative interval counts as 0.
     int blinkInterval() const;
+    /// The preferred width follows the height (on by default).
+    bool scaleWithSize() const;
 
     TSeparator& control();
     const TSeparator& control() const;
@@ -57,6 +69,8 @@ public Q_SLOTS:
     void setUnlitColor(const QColor& color);
     void setUnlitOpacity(qreal opacity);
     void setBlinkInterval(int milliseconds);
+    /// See scaleWithSize.
+    void setScaleWithSize(bool scale);
 
 Q_SIGNALS:
     void dotCountChanged(int count);
@@ -65,10 +79,15 @@ Q_SIGNALS:
     void unlitColorChanged(const QColor& color);
     void unlitOpacityChanged(qreal opacity);
     void blinkIntervalChanged(int milliseconds);
+    /// scaleWithSize changed.
+    void scaleWithSizeChanged(bool scale);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    /// Follows the contents rectangle, the style sheet's box and the
+    /// enabled state.
+    void changeEvent(QEvent* event) override;
 
 private:
     /// Heard after every change of the control, whoever made it.

@@ -11,37 +11,79 @@
 
 namespace SevenSegment {
 
-/// A row of seven-segment digits showing a signed integer, as a Qt widget: it
-/// lives in layouts, speaks properties and signals, takes style sheets
+/// A row of seven-segment digits as a Qt widget, showing an integer, a
+/// real value or a short text ("23.5", "-1F", "Err", "HI"): it lives in
+/// layouts, speaks properties and signals, takes style sheets
 /// (qproperty-litColor: #ff2020;) and is read by assistive technology as the
-/// text its digits show.
+/// text its cells show, letters and points included.
 ///
-/// The widget owns one TSevSeg and paints it at the widget's own size, so a
-/// layout that stretches the widget stretches the digits. Every segment is
-/// always drawn: lit ones in litColor, unlit ones in unlitColor at
-/// unlitOpacity, so the faint image of an 8 stays visible behind each digit.
-/// The background is transparent unless autoFillBackground or a style sheet
-/// says otherwise.
+/// The widget owns one TSevSeg and paints it in its contents rectangle: a
+/// style sheet's border and padding, and setContentsMargins, keep the digits
+/// off the edges. A layout that stretches the widget stretches the digits,
+/// and with scaleWithSize (the default) their strokes and gaps grow with
+/// them. Every segment is always drawn: lit ones in litColor, unlit ones in
+/// unlitColor at unlitOpacity, so the faint image of an 8 stays visible
+/// behind each digit. The background is transparent unless autoFillBackground
+/// or a style sheet says otherwise.
+///
+/// What is shown, modelled on QLCDNumber:
+/// - value in mode (decimal, hexadecimal, octal or binary), negative values as
+///   a minus sign and the magnitude; realValue with decimals digits after
+///   the point, rounded half away from zero; or text. Setting one of them
+///   sets text to what is written ("-1F", "23.5").
+/// - A negative number padded with zeros shows its sign first: "-05".
+/// - What does not fit in digitCount cells is never cut: every cell shows a
+///   minus sign and overflow() is emitted. checkOverflow() tells beforehand.
+/// - NaN shows a minus sign in every cell too (no reading), without
+///   overflow(); the infinities are an overflow.
+/// - The characters a cell shows are listed in <SevenSegment/components/Glyphs.h>:
+///   the digits, A b C d E F, H h L o P r t U u n y J c G S I O, the degree
+///   sign, minus, underscore and space. Any other character shows a blank cell
+///   and is reported by textRejected(). A '.' lights the decimal point of the
+///   cell before it and takes no cell.
+///
+/// Defaults, as a Qt developer would expect them:
+/// - scaleWithSize is on: segmentThickness, segmentGap and digitGap are read at
+///   the reference height of 80 and scale with the digits' height, as
+///   QLCDNumber's strokes and a font's do; a stretched display keeps its look.
+///   Where the digits are narrower than the preferred proportions, the width
+///   sets the scale instead, so the bars never outgrow their cells.
+/// - A disabled widget draws its lit segments in the palette's disabled
+///   WindowText colour (a style sheet sets it with :disabled { color: … }),
+///   as QLCDNumber draws its digits; litColor itself stays.
+/// - Decimal points are drawn when what is shown needs them (see
+///   alwaysShowDecimalPoints), so an integer display looks as it always has.
 ///
 /// Size hints: a digit cell is legible at half as wide as it is high, so the
 /// preferred size is 80 pixels high with cells 40 wide, and the minimum 24
-/// high with cells 12 wide, each plus digitGap between cells. With
-/// keepAspectRatio the height follows the width in those proportions.
+/// high with cells 12 wide, each plus digitGap between cells and the frame.
+/// They are bounded at 4096 and 1024 pixels wide, so no digitCount makes a
+/// layout ask for more than a screen. With keepAspectRatio the height follows
+/// the width in those proportions, in any layout.
 ///
 /// Each property's NOTIFY signal fires once for a real change of the stored
 /// value and never for a value the control takes as the same (lengths within
 /// 1e-4, a clamp that lands on the stored value); this holds as well for
-/// changes made through control().
+/// changes made through control(), where a new Value or Text is taken as if
+/// set here.
 class SEVSEG_WIDGETS_EXPORT SevenSegmentWidget : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int value READ value WRITE setValue NOTIFY valueChanged)
+    Q_PROPERTY(double realValue READ realValue WRITE setRealValue NOTIFY realValueChanged)
+    Q_PROPERTY(int decimals READ decimals WRITE setDecimals NOTIFY decimalsChanged)
+    Q_PROPERTY(Mode mode READ mode WRITE setMode NOTIFY modeChanged)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(int digitCount READ digitCount WRITE setDigitCount NOTIFY digitCountChanged)
     Q_PROPERTY(qreal segmentThickness READ segmentThickness WRITE setSegmentThickness NOTIFY
                    segmentThicknessChanged)
     Q_PROPERTY(qreal segmentGap READ segmentGap WRITE setSegmentGap NOTIFY segmentGapChanged)
     Q_PROPERTY(qreal digitGap READ digitGap WRITE setDigitGap NOTIFY digitGapChanged)
+    Q_PROPERTY(
+        bool scaleWithSize READ scaleWithSize WRITE setScaleWithSize NOTIFY scaleWithSizeChanged)
     Q_PROPERTY(bool hideLeadingZeros READ hideLeadingZeros WRITE setHideLeadingZeros NOTIFY
                    hideLeadingZerosChanged)
+    Q_PROPERTY(bool alwaysShowDecimalPoints READ alwaysShowDecimalPoints WRITE
+                   setAlwaysShowDecimalPoints NOTIFY alwaysShowDecimalPointsChanged)
     Q_PROPERTY(QColor litColor READ litColor WRITE setLitColor NOTIFY litColorChanged)
     Q_PROPERTY(QColor unlitColor READ unlitColor WRITE setUnlitColor NOTIFY unlitColorChanged)
     Q_PROPERTY(
@@ -50,34 +92,80 @@ class SEVSEG_WIDGETS_EXPORT SevenSegmentWidget : public QWidget {
                    keepAspectRatioChanged)
 
 public:
+    /// How value is written, as in QLCDNumber.
+    enum Mode {
+        Hex, ///< hexadecimal, digits 0-9 and A b C d E F
+        Dec, ///< decimal, the default
+        Oct, ///< octal
+        Bin, ///< binary
+    };
+    Q_ENUM(Mode)
+
     explicit SevenSegmentWidget(QWidget* parent = nullptr);
     ~SevenSegmentWidget() override;
 
+    /// The integer shown, or the one nearest the real value shown (half away
+    /// from zero, kept within int; NaN leaves it as it was). A text leaves it.
     int value() const;
-    /// Cells, left to right; 0 counts as 1. Fewer cells than the number's
-    /// characters show its leftmost characters.
+    /// The number shown; setting value sets it too. A text leaves it.
+    double realValue() const;
+    /// Digits after the point for numbers in decimal mode, 0 (the default) to
+    /// 99; below 0 is 0, above 99 is 99.
+    int decimals() const;
+    /// How value is written; Dec by default.
+    Mode mode() const;
+    /// What was last asked for: the text set, or the number as written
+    /// without padding ("-1F", "23.5"); empty for NaN, an infinity, and a real
+    /// value out of the 32 bits of the hexadecimal, octal and binary modes.
+    /// A lone surrogate of a text set is kept as U+FFFD.
+    QString text() const;
+    /// Cells, left to right; 0 counts as 1, below 0 shows nothing.
     int digitCount() const;
-    /// Thickness of a segment bar; a value within 1e-4 of 0 becomes 1.
+    /// Thickness of a segment bar; a value within 1e-4 of 0 becomes 1. NaN is
+    /// ignored, anything beyond ±16,777,215 (infinities too) is taken as that.
     qreal segmentThickness() const;
-    /// Gap between neighbouring segments of one digit; may be negative.
+    /// Gap between neighbouring segments of one digit; may be negative. NaN
+    /// and huge values as for segmentThickness.
     qreal segmentGap() const;
     /// Gap between neighbouring digits; a value within 1e-4 of 0 becomes 1.
+    /// NaN and huge values as for segmentThickness.
     qreal digitGap() const;
-    /// Blank cells instead of zeros in front of the number.
+    /// The three lengths are read at a height of 80 and scale with the
+    /// digits' height, or their width where the cells are narrow for their
+    /// height (on by default); off, they are pixels.
+    bool scaleWithSize() const;
+    /// Blank cells instead of zeros in front of a number.
     bool hideLeadingZeros() const;
+    /// Every cell carries its decimal point, lit or faint, whatever is shown.
+    /// Off (the default), the points are there when what is shown needs them:
+    /// a text with a point, or decimals above 0 in decimal mode. The cells
+    /// make room for the last cell's point, so turning points on narrows
+    /// them; lighting one never moves a digit. Set it on a display whose
+    /// texts come with and without points, so that its cells keep their width.
+    bool alwaysShowDecimalPoints() const;
     QColor litColor() const;
     QColor unlitColor() const;
     /// How strongly unlit segments show, 0 to 1 (kept within that range).
     qreal unlitOpacity() const;
+    /// The height follows the width in the preferred proportions, in any
+    /// layout (the vertical size policy then is Maximum).
     bool keepAspectRatio() const;
 
-    /// The text the digits show, blank cells left out: "007", or "7" with
-    /// hideLeadingZeros; what assistive technology reads. Of more than 4096
-    /// leading zeros only 4096 are spelled out.
+    /// Whether each would fit in the cells as they are, written as the
+    /// widget would write it now; NaN always fits.
+    bool checkOverflow(int value) const;
+    /// See checkOverflow(int).
+    bool checkOverflow(double value) const;
+    /// See checkOverflow(int).
+    bool checkOverflow(const QString& text) const;
+
+    /// What the cells show, as assistive technology reads it: "007", "-05",
+    /// "23.5", "Err", "----"; blank cells at either end left out. Of more
+    /// than 4096 padding cells only 4096 are spelled out.
     QString shownText() const;
 
     /// The control underneath, for the exact control interface. Its position
-    /// is not used and its size follows the widget's.
+    /// is not used and its size follows the widget's contents rectangle.
     TSevSeg& control();
     const TSevSeg& control() const;
 
@@ -88,11 +176,29 @@ public:
 
 public Q_SLOTS:
     void setValue(int value);
+    /// Shows the number with decimals digits after the point.
+    void setRealValue(double value);
+    /// Writes the number shown anew.
+    void setDecimals(int decimals);
+    /// Writes the number shown anew.
+    void setMode(SevenSegment::SevenSegmentWidget::Mode mode);
+    /// Shows the text; see textRejected.
+    void setText(const QString& text);
+    /// As QLCDNumber's display(): setValue, setRealValue and setText.
+    void display(int value);
+    /// See display(int).
+    void display(double value);
+    /// See display(int).
+    void display(const QString& text);
     void setDigitCount(int count);
     void setSegmentThickness(qreal thickness);
     void setSegmentGap(qreal gap);
     void setDigitGap(qreal gap);
+    /// See scaleWithSize.
+    void setScaleWithSize(bool scale);
     void setHideLeadingZeros(bool hide);
+    /// See alwaysShowDecimalPoints.
+    void setAlwaysShowDecimalPoints(bool show);
     /// An invalid colour is taken as transparent.
     void setLitColor(const QColor& color);
     void setUnlitColor(const QColor& color);
@@ -101,23 +207,47 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void valueChanged(int value);
+    /// The number shown changed (NaN to NaN is no change).
+    void realValueChanged(double value);
+    /// decimals changed.
+    void decimalsChanged(int decimals);
+    /// mode changed.
+    void modeChanged(SevenSegment::SevenSegmentWidget::Mode mode);
+    /// text changed: a new text, or a number written anew.
+    void textChanged(const QString& text);
     void digitCountChanged(int count);
     void segmentThicknessChanged(qreal thickness);
     void segmentGapChanged(qreal gap);
     void digitGapChanged(qreal gap);
+    /// scaleWithSize changed.
+    void scaleWithSizeChanged(bool scale);
     void hideLeadingZerosChanged(bool hide);
+    /// alwaysShowDecimalPoints changed.
+    void alwaysShowDecimalPointsChanged(bool show);
     void litColorChanged(const QColor& color);
     void unlitColorChanged(const QColor& color);
     void unlitOpacityChanged(qreal opacity);
     void keepAspectRatioChanged(bool keep);
+    /// What was asked for (a value, real value or text, or a change of mode,
+    /// decimals or digitCount that left it too long) does not fit in the
+    /// cells; they show a minus sign each instead.
+    void overflow();
+    /// A new text has characters without a glyph, shown as blank cells:
+    /// those characters, each once, in the order they first appear.
+    void textRejected(const QString& characters);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    /// Follows the contents rectangle, the style sheet's box and the
+    /// enabled state.
+    void changeEvent(QEvent* event) override;
 
 private:
     /// Heard after every change of the control, whoever made it.
     void ControlChanged();
+    /// Tells the world what changed since last time; Overflowed: report it.
+    void TakeStock(bool Overflowed);
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -1,0 +1,364 @@
+#include "SevenSegment/components/DisplayText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace SevenSegment {
+
+TNumberText WriteInteger(std::int32_t Value, TNumberMode Mode) noexcept {
+    constexpr char Digits[] = "0123456789ABCDEF";
+    const unsigned Radix = Mode == TNumberMode::Hex   ? 16
+                           : Mode == TNumberMode::Oct ? 8
+                           : Mode == TNumberMode::Bin ? 2
+                                                      : 10;
+    // The magnitude in 32 unsigned bits, so that the most negative value has one.
+    std::uint32_t Magnitude =
+        Value < 0 ? 0u - static_cast<std::uint32_t>(Value) : static_cast<std::uint32_t>(Value);
+    char Reversed[32];
+    int N = 0;
+    do {
+        Reversed[N++] = Digits[Magnitude % Radix];
+        Magnitude /= Radix;
+    } while (Magnitude != 0);
+    TNumberText Text;
+    if (Value < 0) Text.Chars[Text.Length++] = '-';
+    while (N > 0)
+        Text.Chars[Text.Length++] = Reversed[--N];
+    return Text;
+}
+
+int ClampDecimals(int Decimals) noexcept {
+    return std::clamp(Decimals, 0, MaxDecimals);
+}
+
+bool WriteReal(double Value, int Decimals, TRealText& Out) noexcept {
+    Out.Length = 0;
+    if (!std::isfinite(Value)) return false;
+    Decimals = ClampDecimals(Decimals);
+
+    // The shortest digits that read back as Value, and the power of ten of
+    // the first: Value = ±D0.D1D2… × 10^Exponent.
+    char Scientific[40];
+    const auto End = std::to_chars(Scientific, Scientific + sizeof Scientific, Value,
+                                   std::chars_format::scientific)
+                         .ptr;
+    const char* P = Scientific;
+    const bool Negative = *P == '-';
+    if (Negative) ++P;
+    char Mantissa[24];
+    int Digits = 0;
+    for (; *P != 'e'; ++P)
+        if (*P != '.') Mantissa[Digits++] = *P;
+    ++P;
+    if (*P == '+') ++P;
+    int Exponent = 0;
+    std::from_chars(P, End, Exponent);
+
+    // Every digit of the result, Whole before the point and Decimals after;
+    // digit J stands for 10^(Whole - 1 - J), mantissa digit K for
+    // 10^(Exponent - K).
+    const int Whole = std::max(Exponent + 1, 1);
+    const int Length = Whole + Decimals;
+    char Fixed[sizeof Out.Chars];
+    std::fill(Fixed, Fixed + Length, '0');
+    const int Shift = Whole - 1 - Exponent; // J = K + Shift
+    bool Up = false;
+    for (int K = 0; K < Digits; ++K) {
+        const int J = K + Shift;
+        if (J < Length) {
+            Fixed[J] = Mantissa[K];
+        } else {
+            // The first digit left out decides: 5 or more (a half, or more
+            // than one with the digits after it) goes away from zero.
+            Up = J == Length && Mantissa[K] >= '5';
+            break;
+        }
+    }
+    bool Carry = Up;
+    for (int J = Length - 1; Carry && J >= 0; --J) {
+        Carry = Fixed[J] == '9';
+        Fixed[J] = Carry ? '0' : static_cast<char>(Fixed[J] + 1);
+    }
+    const bool Zero = !Carry && std::all_of(Fixed, Fixed + Length, [](char C) { return C == '0'; });
+
+    if (Negative && !Zero) Out.Chars[Out.Length++] = '-';
+    if (Carry) Out.Chars[Out.Length++] = '1';
+    for (int J = 0; J < Length; ++J) {
+        if (J == Whole) Out.Chars[Out.Length++] = '.';
+        Out.Chars[Out.Length++] = Fixed[J];
+    }
+    return true;
+}
+
+bool RoundsToInt32(double Value) noexcept {
+    return Value > -2147483648.5 && Value < 2147483647.5;
+}
+
+std::int32_t NearestInt32(double Value) noexcept {
+    if (std::isnan(Value)) return 0;
+    if (!RoundsToInt32(Value))
+        return Value < 0 ? std::numeric_limits<std::int32_t>::min()
+                         : std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::round(Value));
+}
+
+std::optional<float> FaceLength(double Length) noexcept {
+    if (std::isnan(Length)) return std::nullopt;
+    return static_cast<float>(std::clamp<double>(Length, -MaxLength, MaxLength));
+}
+
+double DigitsWidth(const TSevSeg& Control, double Height) {
+    const double Cells = std::max(Control.DigitCount(), 1);
+    const float Space = Control.DigitSpace();
+    const double Gap = Space > 0 ? Space : 0;
+    const double Gaps = Control.DecimalPoints() ? Cells : Cells - 1;
+    return Cells * (Height / 2) + Gaps * Gap;
+}
+
+namespace {
+
+TFaceSize DigitsSize(const TSevSeg& Control, int Height, int MaxWidth) {
+    const double Width = std::min<double>(std::ceil(DigitsWidth(Control, Height)), MaxWidth);
+    return {static_cast<int>(Width), Height};
+}
+
+} // namespace
+
+TFaceSize PreferredDigitsSize(const TSevSeg& Control) {
+    return DigitsSize(Control, PreferredDigitsHeight, MaxPreferredWidth);
+}
+
+TFaceSize MinimumDigitsSize(const TSevSeg& Control) {
+    return DigitsSize(Control, MinimumDigitsHeight, MaxMinimumWidth);
+}
+
+int DigitsHeightForWidth(const TSevSeg& Control, int Width) {
+    // The proportions of the unbounded preferred size: a row of many cells
+    // gets flat, never distorted digits.
+    const double Ratio = PreferredDigitsHeight / DigitsWidth(Control, PreferredDigitsHeight);
+    const double Height = std::round(double(Width) * Ratio);
+    return Height >= 1 ? static_cast<int>(std::min<double>(Height, MaxLength)) : 1;
+}
+
+int SeparatorPreferredWidth(bool Scaled, int Height) {
+    constexpr int Side = 12;
+    if (!Scaled || Height < 1) return Side;
+    const double Width = std::round(double(Side) * Height / FaceReferenceHeight);
+    return static_cast<int>(std::clamp<double>(Width, 4, MaxMinimumWidth));
+}
+
+std::string ReadCells(const TSevSeg::TCellText& Cells, std::int32_t MaxRun) {
+    std::string Text;
+    const std::int64_t Count = Cells.Count();
+    const std::int64_t Lead = Cells.SignFirst ? 1 : 0;
+    for (std::int64_t I = 0; I < Count; ++I) {
+        // The padding is one run of one character: only its first MaxRun cells.
+        if (I == Lead + MaxRun && Cells.Pad > MaxRun) {
+            I = Lead + Cells.Pad;
+            if (I == Count) break;
+        }
+        const char Ch = Cells.At(I);
+        if (Ch == '*' || Ch == ' ')
+            Text += ' ';
+        else if (static_cast<unsigned char>(Ch) < 0x80)
+            Text += Ch;
+        else // the degree sign, 0xB0, in UTF-8
+            Text += {static_cast<char>(0xC2), Ch};
+        if (Cells.Point(I)) Text += '.';
+    }
+    const std::size_t First = Text.find_first_not_of(' ');
+    if (First == std::string::npos) return {};
+    return Text.substr(First, Text.find_last_not_of(' ') - First + 1);
+}
+
+// ---------------------------------------------------------------- TDisplayFace
+
+TDisplayFace::TDisplayFace(TSevSeg& Control) : FControl(Control), FReal(Control.Value()) {
+    FControl.SetSignFirst(true);
+    FControl.SetReferenceHeight(FaceReferenceHeight);
+    Apply();
+}
+
+void TDisplayFace::Write(double Number, TWritten& Out) const {
+    Out.Value = NearestInt32(Number);
+    if (std::isnan(Number)) {
+        Out.Kind = TWritten::NoReading;
+    } else if (FMode != TNumberMode::Dec) {
+        Out.Kind = RoundsToInt32(Number) ? TWritten::Written : TWritten::TooLarge;
+        if (Out.Kind == TWritten::Written) {
+            Out.Integer = WriteInteger(Out.Value, FMode);
+            Out.Text = Out.Integer.View();
+        }
+    } else if (FDecimals == 0 && RoundsToInt32(Number)) {
+        // The control writes its Value itself, as it always has.
+        Out.Kind = TWritten::UseValue;
+        Out.Integer = WriteInteger(Out.Value, FMode);
+        Out.Text = Out.Integer.View();
+    } else {
+        Out.Kind = WriteReal(Number, FDecimals, Out.Real) ? TWritten::Written : TWritten::TooLarge;
+        Out.Text = Out.Real.View();
+    }
+}
+
+namespace {
+
+// A written number takes a cell per character but its point.
+std::int64_t NumberCells(std::string_view Text) {
+    return std::int64_t(Text.size()) - (Text.find('.') != std::string_view::npos ? 1 : 0);
+}
+
+bool Within(std::int64_t Cells, std::int32_t Count) {
+    return Cells <= std::max(Count, 0);
+}
+
+} // namespace
+
+bool TDisplayFace::Apply() {
+    struct Scope {
+        bool& Flag;
+        ~Scope() { Flag = false; }
+    } Writing{FApplying};
+    FApplying = true;
+
+    TWritten Number;
+    bool Dashes = false;
+    if (FAsksText) {
+        FOverflow = !Within(std::int64_t(TextCellCount(FText)), FControl.DigitCount());
+        Dashes = FOverflow;
+    } else {
+        Write(FReal, Number);
+        SetAsked(Number.Text);
+        FOverflow = Number.Kind == TWritten::TooLarge ||
+                    (Number.Kind != TWritten::NoReading &&
+                     !Within(NumberCells(Number.Text), FControl.DigitCount()));
+        Dashes = FOverflow || Number.Kind == TWritten::NoReading;
+        if (Number.Kind != TWritten::NoReading) FControl.SetValue(Number.Value);
+    }
+
+    FControl.SetText(FText);
+    if (Dashes)
+        FControl.SetContent(TSevSegContent::ctDashes);
+    else if (FAsksText)
+        FControl.SetContent(TSevSegContent::ctText);
+    else
+        FControl.SetContent(Number.Kind == TWritten::UseValue ? TSevSegContent::ctValue
+                                                              : TSevSegContent::ctNumber);
+    FControl.SetDecimalPoints(PointsWanted());
+    Remember();
+    return FOverflow;
+}
+
+bool TDisplayFace::PointsWanted() const {
+    return FAllPoints || (FMode == TNumberMode::Dec && FDecimals > 0) ||
+           FText.find('.') != std::string::npos;
+}
+
+void TDisplayFace::SetAsked(std::string_view Text) {
+    if (Text == FText) return;
+    FText.assign(Text);
+    ++FTextStamp;
+}
+
+void TDisplayFace::Remember() {
+    FSeenValue = FControl.Value();
+    FSeenContent = FControl.Content();
+    FSeenText = FControl.TextStamp();
+    FSeenCount = FControl.DigitCount();
+}
+
+bool TDisplayFace::SetValue(std::int32_t Value) {
+    if (!FAsksText && FReal == Value) return false;
+    FAsksText = false;
+    FReal = Value;
+    return Apply();
+}
+
+bool TDisplayFace::SetRealValue(double Value) {
+    if (!FAsksText && (FReal == Value || (std::isnan(FReal) && std::isnan(Value)))) return false;
+    FAsksText = false;
+    FReal = Value;
+    return Apply();
+}
+
+bool TDisplayFace::SetText(std::string_view Text) {
+    if (FAsksText && Text == FText) return false;
+    FAsksText = true;
+    SetAsked(Text);
+    return Apply();
+}
+
+bool TDisplayFace::SetMode(TNumberMode Mode) {
+    if (Mode == FMode) return false;
+    FMode = Mode;
+    return Apply();
+}
+
+bool TDisplayFace::SetDecimals(int Decimals) {
+    Decimals = ClampDecimals(Decimals);
+    if (Decimals == FDecimals) return false;
+    FDecimals = Decimals;
+    return Apply();
+}
+
+void TDisplayFace::SetAllPoints(bool AllPoints) {
+    if (AllPoints == FAllPoints) return;
+    FAllPoints = AllPoints;
+    Apply();
+}
+
+void TDisplayFace::SetScaleWithSize(bool Scale) {
+    if (Scale == FScale) return;
+    FScale = Scale;
+    FApplying = true;
+    FControl.SetReferenceHeight(Scale ? FaceReferenceHeight : 0);
+    FApplying = false;
+}
+
+bool TDisplayFace::Resync() {
+    if (FControl.Value() != FSeenValue) {
+        FAsksText = false;
+        FReal = FControl.Value();
+    } else if (FControl.Content() != FSeenContent) {
+        switch (FControl.Content()) {
+        case TSevSegContent::ctValue:
+            FAsksText = false;
+            FReal = FControl.Value();
+            break;
+        case TSevSegContent::ctDashes:
+            FAsksText = false;
+            FReal = std::numeric_limits<double>::quiet_NaN();
+            break;
+        case TSevSegContent::ctNumber:
+        case TSevSegContent::ctText:
+            FAsksText = true;
+            SetAsked(FControl.Text());
+            break;
+        }
+    } else if (FControl.TextStamp() != FSeenText) {
+        FAsksText = true;
+        SetAsked(FControl.Text());
+    } else if (FControl.DigitCount() == FSeenCount) {
+        return false;
+    }
+    return Apply();
+}
+
+bool TDisplayFace::Fits(std::int32_t Value) const {
+    return Fits(double(Value));
+}
+
+bool TDisplayFace::Fits(double Value) const {
+    TWritten Number;
+    Write(Value, Number);
+    return Number.Kind == TWritten::NoReading ||
+           (Number.Kind != TWritten::TooLarge &&
+            Within(NumberCells(Number.Text), FControl.DigitCount()));
+}
+
+bool TDisplayFace::Fits(std::string_view Text) const {
+    return Within(std::int64_t(TextCellCount(Text)), FControl.DigitCount());
+}
+
+} // namespace SevenSegment

@@ -1,0 +1,147 @@
+#include "SevenSegment/components/Glyphs.h"
+
+#include "SevenSegment/framework/core/FormLexer.h"
+
+#include <algorithm>
+#include <array>
+
+namespace SevenSegment {
+
+namespace {
+
+struct TGlyph {
+    char32_t Char;
+    std::string_view Code;
+};
+
+// The table of the header, in its order. The digits' codes are the ones a
+// value has always been drawn with.
+constexpr TGlyph Glyphs[] = {
+    {U'0', "1111110"}, {U'1', "0110000"}, {U'2', "1101101"},      {U'3', "1111001"},
+    {U'4', "0110011"}, {U'5', "1011011"}, {U'S', "1011011"},      {U's', "1011011"},
+    {U'6', "1011111"}, {U'7', "1110000"}, {U'8', "1111111"},      {U'9', "1111011"},
+    {U'A', "1110111"}, {U'a', "1110111"}, {U'b', "0011111"},      {U'B', "0011111"},
+    {U'C', "1001110"}, {U'c', "0001101"}, {U'd', "0111101"},      {U'D', "0111101"},
+    {U'E', "1001111"}, {U'e', "1001111"}, {U'F', "1000111"},      {U'f', "1000111"},
+    {U'G', "1011110"}, {U'g', "1011110"}, {U'H', "0110111"},      {U'h', "0010111"},
+    {U'I', "0000110"}, {U'i', "0000110"}, {U'J', "0111100"},      {U'j', "0111100"},
+    {U'L', "0001110"}, {U'l', "0001110"}, {U'n', "0010101"},      {U'N', "0010101"},
+    {U'O', "1111110"}, {U'o', "0011101"}, {U'P', "1100111"},      {U'p', "1100111"},
+    {U'r', "0000101"}, {U'R', "0000101"}, {U't', "0001111"},      {U'T', "0001111"},
+    {U'U', "0111110"}, {U'u', "0011100"}, {U'y', "0111011"},      {U'Y', "0111011"},
+    {U'-', "0000001"}, {U'_', "0001000"}, {U'\u00B0', "1100011"}, {U' ', "0000000"},
+};
+
+constexpr std::string_view BlankCode = "0000000";
+
+// Every glyph's character is below 256, so a cell character (a byte) finds
+// its code by one index, as a paint needs.
+constexpr std::array<std::string_view, 256> MakeByteTable() {
+    std::array<std::string_view, 256> Table{};
+    for (const TGlyph& G : Glyphs)
+        Table[G.Char] = G.Code;
+    return Table;
+}
+constexpr std::array<std::string_view, 256> ByteTable = MakeByteTable();
+static_assert(std::all_of(std::begin(Glyphs), std::end(Glyphs),
+                          [](const TGlyph& G) { return G.Char < 256 && G.Code.size() == 7; }));
+
+constexpr char32_t Replacement = 0xFFFD;
+
+// The code point at Text[At] and its length in bytes; a byte that starts no
+// well-formed sequence is U+FFFD of length 1.
+std::pair<char32_t, std::size_t> CodePointAt(std::string_view Text, std::size_t At) {
+    const std::size_t N = fw::Utf8SequenceLength(Text, At);
+    if (N == 0) return {Replacement, 1};
+    const auto Byte = [&](std::size_t I) {
+        return char32_t(static_cast<unsigned char>(Text[At + I]));
+    };
+    if (N == 1) return {Byte(0), 1};
+    char32_t Code = Byte(0) & (0xFFu >> (N + 1));
+    for (std::size_t I = 1; I < N; ++I)
+        Code = (Code << 6) | (Byte(I) & 0x3F);
+    return {Code, N};
+}
+
+} // namespace
+
+std::string_view GlyphCode(char32_t Ch) noexcept {
+    return Ch < ByteTable.size() ? ByteTable[Ch] : std::string_view();
+}
+
+std::string_view CellCode(char Ch) noexcept {
+    const std::string_view Code = ByteTable[static_cast<unsigned char>(Ch)];
+    return Code.empty() ? BlankCode : Code;
+}
+
+namespace {
+
+// Calls Cell(Char, Shown) for each character that takes a cell and Point()
+// for each '.' that lights the point of the cell before it.
+template <class C, class P> void Walk(std::string_view Text, C&& Cell, P&& Point) {
+    bool PointFree = false; // the last cell's point is not lit yet
+    for (std::size_t At = 0; At < Text.size();) {
+        const auto [Code, Length] = CodePointAt(Text, At);
+        At += Length;
+        if (Code == U'.' && PointFree) {
+            Point();
+            PointFree = false;
+        } else {
+            Cell(Code);
+            PointFree = Code != U'.';
+        }
+    }
+}
+
+} // namespace
+
+std::size_t TextCells(std::string_view Text, std::vector<TTextCell>& Cells) {
+    Cells.clear();
+    std::size_t Unshown = 0;
+    Walk(
+        Text,
+        [&](char32_t Code) {
+            if (Code == U'.') {
+                Cells.push_back({' ', true});
+            } else if (HasGlyph(Code)) {
+                Cells.push_back({static_cast<char>(Code), false});
+            } else {
+                ++Unshown;
+                Cells.push_back({' ', false});
+            }
+        },
+        [&] { Cells.back().Point = true; });
+    return Unshown;
+}
+
+std::size_t TextCellCount(std::string_view Text) noexcept {
+    std::size_t Count = 0;
+    Walk(
+        Text, [&](char32_t) { ++Count; }, [] {});
+    return Count;
+}
+
+std::u32string UnshownCharacters(std::string_view Text) {
+    // Each with the place it was first seen: sorted by character, then back
+    // into the order of the text, so that a long text of many different
+    // characters costs n log n.
+    std::vector<std::pair<char32_t, std::size_t>> Seen;
+    for (std::size_t At = 0; At < Text.size();) {
+        const auto [Code, Length] = CodePointAt(Text, At);
+        if (Code != U'.' && !HasGlyph(Code)) Seen.emplace_back(Code, At);
+        At += Length;
+    }
+    std::stable_sort(Seen.begin(), Seen.end(),
+                     [](const auto& A, const auto& B) { return A.first < B.first; });
+    Seen.erase(std::unique(Seen.begin(), Seen.end(),
+                           [](const auto& A, const auto& B) { return A.first == B.first; }),
+               Seen.end());
+    std::sort(Seen.begin(), Seen.end(),
+              [](const auto& A, const auto& B) { return A.second < B.second; });
+    std::u32string Unshown;
+    for (const auto& [Code, At] : Seen)
+        Unshown += Code;
+    return Unshown;
+}
+
+} // namespace SevenSegment
