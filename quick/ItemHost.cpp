@@ -1,0 +1,308 @@
+#include "ItemHost.h"
+
+#include <QMetaType>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGRenderNode>
+#include <QSGRendererInterface>
+#include <QSGTexture>
+#include <QtQml/qqml.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace SevenSegment::detail {
+
+namespace {
+
+// A picture never covers more than this many device pixels a side: an item
+// far larger than its window is painted only where the window shows it, and
+// one under a rotation or scale (where the window's part is not known here)
+// is cut off there.
+constexpr int MaxSide = 16384;
+
+// Rounds up a device length, which may be anything an item was given.
+int DeviceLength(double length) {
+    if (!(length > 0)) return 0;
+    return static_cast<int>(std::min<double>(std::ceil(length), MaxSide));
+}
+
+// The picture, painted during synchronisation and shown by a node. Two images
+// take turns, so that painting the next one never has to copy the one a
+// texture may still hold.
+struct Picture {
+    std::array<QImage, 2> Images;
+    int Current = 0;
+
+    QImage& Next(QSize size) {
+        Current = 1 - Current;
+        QImage& image = Images[Current];
+        if (image.size() != size || !image.isDetached())
+            image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        return image;
+    }
+    const QImage& Shown() const { return Images[Current]; }
+};
+
+// On the software scene graph: the picture drawn straight onto the window's
+// painter, one device pixel per picture pixel, with no texture in between.
+class PaintedNode final : public QSGRenderNode {
+public:
+    explicit PaintedNode(QQuickWindow* window) : FWindow(window) {}
+
+    Picture Pixels;
+    QPoint DeviceAt;      // the picture's top-left on the device
+    QRectF ItemRect;      // the same in item units, for the renderer's bookkeeping
+    bool OneToOne = true; // false under a rotation or scale: drawn into ItemRect
+
+    void render(const RenderState* state) override {
+        const QImage& image = Pixels.Shown();
+        if (image.isNull() || !FWindow) return;
+        auto* painter = static_cast<QPainter*>(FWindow->rendererInterface()->getResource(
+            FWindow, QSGRendererInterface::PainterResource));
+        if (!painter) return;
+        painter->save();
+        if (const QRegion* clip = state->clipRegion(); clip && !clip->isEmpty())
+            painter->setClipRegion(*clip, Qt::ReplaceClip);
+        painter->setTransform(matrix()->toTransform());
+        painter->setOpacity(inheritedOpacity());
+        if (!OneToOne) {
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            painter->drawImage(ItemRect, image);
+            painter->restore();
+            return;
+        }
+        // A world transform under which the picture's pixels land one to one
+        // on device pixels, whatever scale the window's device has.
+        bool invertible = false;
+        const QTransform toLogical = painter->deviceTransform().inverted(&invertible);
+        if (invertible) {
+            painter->setWorldTransform(QTransform::fromTranslate(DeviceAt.x(), DeviceAt.y()) *
+                                       toLogical * painter->worldTransform());
+            painter->drawImage(QPointF(0, 0), image);
+        }
+        painter->restore();
+    }
+    RenderingFlags flags() const override { return BoundedRectRendering; }
+    QRectF rect() const override { return ItemRect; }
+
+private:
+    QPointer<QQuickWindow> FWindow;
+};
+
+// On every other scene graph: the picture as a texture, drawn at whole device
+// pixels without filtering.
+class TextureNode final : public QSGNode {
+public:
+    TextureNode(QQuickWindow* window) : FImage(window->createImageNode()) {
+        FImage->setFiltering(QSGTexture::Nearest);
+        FImage->setOwnsTexture(true);
+        FImage->setFlag(QSGNode::OwnedByParent);
+        appendChildNode(FImage);
+    }
+    Picture Pixels;
+    QSGImageNode* FImage;
+};
+
+QObject* AccessibleOf(QQuickItem& item) {
+    // Qt Quick's Accessible attached type, found by name: its header is
+    // private, its registration is not. The attached object is the one QML's
+    // Accessible.name reaches, so a name the program gives wins either way;
+    // but an engine has to be asked for it, or another one is made. An item
+    // made in C++ asks the engine of the first QML-made item above it.
+    const QMetaType type = QMetaType::fromName("QQuickAccessibleAttached*");
+    const QMetaObject* meta = type.isValid() ? type.metaObject() : nullptr;
+    if (!meta) return nullptr;
+    for (QQuickItem* known = &item; known; known = known->parentItem())
+        if (qmlEngine(known))
+            return qmlAttachedPropertiesObject(&item, qmlAttachedPropertiesFunction(known, meta));
+    return nullptr;
+}
+
+} // namespace
+
+ItemHost::ItemHost(QQuickItem& item, fw::TControl& control, std::function<void()> changed)
+    : FItem(item), FControl(&control), FChanged(std::move(changed)) {
+    FControl->SetHost(this);
+    FItem.setFlag(QQuickItem::ItemHasContents);
+}
+
+ItemHost::~ItemHost() {
+    QObject::disconnect(FFrames);
+    if (FControl) FControl->SetHost(nullptr);
+}
+
+void ItemHost::RepaintRequested() {
+    Invalidate();
+    if (!FResizing) FChanged();
+}
+
+void ItemHost::BoundsChanged() {
+    RepaintRequested();
+}
+
+void ItemHost::Invalidate() {
+    FDirty = true;
+    FPainter.Invalidate();
+    FItem.update();
+}
+
+void ItemHost::Resize(QSizeF size) {
+    if (!FControl) return;
+    auto length = [](qreal v) {
+        return std::isfinite(v) && v > 0 ? static_cast<float>(std::min<qreal>(v, 1e9)) : 0.0f;
+    };
+    FResizing = true;
+    FControl->SetSize(length(size.width()), length(size.height()));
+    FResizing = false;
+    Invalidate();
+}
+
+void ItemHost::WindowChanged(QQuickWindow* window) {
+    QObject::disconnect(FFrames);
+    // The item learns of its own moves, not of its parents': before each
+    // frame it looks whether it now falls on other fractions of a pixel.
+    if (window)
+        FFrames = QObject::connect(window, &QQuickWindow::afterAnimating, &FItem,
+                                   [this] { CheckPlacement(); });
+    Invalidate();
+}
+
+void ItemHost::CheckPlacement() {
+    if (FItem.isVisible() && !(Measure() == FPainted)) FItem.update();
+}
+
+Placement ItemHost::Measure() const {
+    Placement p;
+    const QQuickWindow* window = FItem.window();
+    if (!window) return p;
+    p.Ratio = window->effectiveDevicePixelRatio();
+    if (!(p.Ratio > 0) || !std::isfinite(p.Ratio)) p.Ratio = 1;
+    const QPointF origin = FItem.mapToScene(QPointF(0, 0));
+    p.Translated = FItem.mapToScene(QPointF(1, 0)) - origin == QPointF(1, 0) &&
+                   FItem.mapToScene(QPointF(0, 1)) - origin == QPointF(0, 1) &&
+                   std::isfinite(origin.x()) && std::isfinite(origin.y()) &&
+                   std::abs(origin.x()) < 1e9 && std::abs(origin.y()) < 1e9;
+    const double width = FControl ? FControl->Width() * p.Ratio : 0;
+    const double height = FControl ? FControl->Height() * p.Ratio : 0;
+    if (!p.Translated) {
+        p.ItemSize = QSize(DeviceLength(width), DeviceLength(height));
+        p.Visible = QRect(QPoint(0, 0), p.ItemSize);
+        return p;
+    }
+    const QPointF device = origin * p.Ratio;
+    const QPointF whole(std::floor(device.x()), std::floor(device.y()));
+    p.Fraction = device - whole;
+    p.ItemSize = QSize(DeviceLength(width + p.Fraction.x()), DeviceLength(height + p.Fraction.y()));
+    // Only what the window shows.
+    const QRect windowArea(-whole.toPoint(), QSize(DeviceLength(window->width() * p.Ratio),
+                                                   DeviceLength(window->height() * p.Ratio)));
+    p.Visible = QRect(QPoint(0, 0), p.ItemSize) & windowArea;
+    return p;
+}
+
+QSGNode* ItemHost::UpdateNode(QSGNode* old, bool paintable) {
+    QQuickWindow* window = FItem.window();
+    const Placement p = Measure();
+    if (!window || !FControl || !paintable || p.Visible.isEmpty()) {
+        delete old;
+        FPainted = p;
+        return nullptr;
+    }
+    const bool software =
+        window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    auto* painted = software ? dynamic_cast<PaintedNode*>(old) : nullptr;
+    auto* textured = software ? nullptr : dynamic_cast<TextureNode*>(old);
+    if (old && !painted && !textured) {
+        delete old;
+        old = nullptr;
+    }
+    if (!old) {
+        if (software)
+            painted = new PaintedNode(window);
+        else
+            textured = new TextureNode(window);
+        FDirty = true;
+    }
+    Picture& pixels = software ? painted->Pixels : textured->Pixels;
+
+    // Moved by whole device pixels only: the same picture, elsewhere.
+    const bool samePicture = !FDirty && p.Ratio == FPainted.Ratio &&
+                             p.Translated == FPainted.Translated &&
+                             p.Fraction == FPainted.Fraction && p.Visible == FPainted.Visible &&
+                             p.ItemSize == FPainted.ItemSize;
+    if (!samePicture) {
+        QImage& image = pixels.Next(p.Visible.size());
+        image.fill(0);
+        QPainter painter(&image);
+        painter.translate(p.Fraction.x() - p.Visible.left(), p.Fraction.y() - p.Visible.top());
+        painter.scale(p.Ratio, p.Ratio);
+        FPainter.Paint(painter, *FControl);
+    }
+    FPainted = p;
+    FDirty = false;
+
+    // The picture's top-left in item units; in device pixels a whole number.
+    const QPointF origin = p.Translated ? FItem.mapToScene(QPointF(0, 0)) : QPointF();
+    const QPointF whole = p.Translated ? origin * p.Ratio - p.Fraction : QPointF();
+    const QPointF device = whole + QPointF(p.Visible.topLeft());
+    const QRectF rect(device / p.Ratio - origin, QSizeF(p.Visible.size()) / p.Ratio);
+    if (software) {
+        painted->DeviceAt = QPoint(int(std::lround(device.x())), int(std::lround(device.y())));
+        painted->ItemRect = rect;
+        painted->OneToOne = p.Translated;
+        painted->markDirty(QSGNode::DirtyMaterial);
+        return painted;
+    }
+    if (!samePicture)
+        textured->FImage->setTexture(
+            window->createTextureFromImage(pixels.Shown(), QQuickWindow::TextureHasAlphaChannel));
+    textured->FImage->setRect(rect);
+    textured->FImage->setSourceRect(QRectF(QPointF(0, 0), QSizeF(p.Visible.size())));
+    return textured;
+}
+
+bool ItemHost::SetUpAccessibility(QAccessible::Role role) {
+    if (!FAccessible) FAccessible = AccessibleOf(FItem);
+    if (FAccessible) FAccessible->setProperty("role", QVariant::fromValue(role));
+    return FAccessible;
+}
+
+void ItemHost::ShowChecked(bool checked) {
+    if (!FAccessible) return;
+    FAccessible->setProperty("checkable", true);
+    FAccessible->setProperty("checked", checked);
+}
+
+void ItemHost::ShowName(const QString& name) {
+    if (!FAccessible || name == FNameShown) return;
+    // A name other than the last one shown was given by the program.
+    const QString current = FAccessible->property("name").toString();
+    if (!current.isEmpty() && current != FNameShown) return;
+    FNameShown = name;
+    FAccessible->setProperty("name", name);
+}
+
+fw::TAlphaColor ToAlphaColor(const QColor& color) {
+    return color.isValid() ? color.rgba() : 0;
+}
+
+QColor ToQColor(fw::TAlphaColor color) {
+    return QColor::fromRgba(color);
+}
+
+QString ShownText(const TSevSeg& control) {
+    constexpr std::int32_t MaxReadZeros = 4096;
+    const TSevSeg::TCellText shown = control.CellText();
+    const std::string_view chars = shown.Chars.View();
+    QString text;
+    if (shown.PadChar == '0' && shown.Pad > 0)
+        text.fill(QLatin1Char('0'), std::min(shown.Pad, MaxReadZeros));
+    text += QLatin1String(chars.data(), static_cast<qsizetype>(chars.size()));
+    return text;
+}
+
+} // namespace SevenSegment::detail

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "SevenSegment/QuickExport.h"
+
+// What the two items share: the bridge from a control's repaint requests to
+// the item, the picture the scene graph shows, colour conversion and
+// accessibility.
+
+#include "SevenSegment/components/SevenSegment.h"
+#include "SevenSegment/framework/core/Control.h"
+#include "SevenSegment/paint/ScreenPainter.h"
+
+#include <QAccessible>
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QPointer>
+#include <QQuickItem>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class QSGNode;
+class QQuickWindow;
+
+namespace SevenSegment::detail {
+
+// Where the item's pixels land on the window's device: what the picture has
+// to be painted for. A change of the whole-pixel part alone moves the picture
+// without painting it again; any other change paints it anew.
+struct SEVSEG_QUICK_EXPORT Placement {
+    qreal Ratio = 0;        // device pixels per item unit; 0 while there is no window
+    bool Translated = true; // the item is only shifted against the window
+    QPointF Fraction;       // of the item's origin, in device pixels, [0, 1)
+    QRect Visible;          // device pixels to paint, relative to the whole-pixel origin
+    QSize ItemSize;         // the control's size in device pixels, rounded up
+    friend bool operator==(const Placement&, const Placement&) = default;
+};
+
+// The item's ear on its control and the painter of its picture. The control
+// tells after every stored change; the item then learns what changed through
+// Changed and is scheduled for a new frame. The picture is painted during the
+// scene graph's synchronisation, while the item's thread waits, so the render
+// thread never reads the control.
+class SEVSEG_QUICK_EXPORT ItemHost final : public fw::IControlHost {
+public:
+    ItemHost(QQuickItem& item, fw::TControl& control, std::function<void()> changed);
+    ~ItemHost();
+    ItemHost(const ItemHost&) = delete;
+    ItemHost& operator=(const ItemHost&) = delete;
+
+    void RepaintRequested() override;
+    void BoundsChanged() override;
+    void VisibleChanged() override {}
+    void ControlDestroyed() override { FControl = nullptr; }
+
+    // Sizes the control to the item without hearing about it.
+    void Resize(QSizeF size);
+    // The item moved to another window (or none).
+    void WindowChanged(QQuickWindow* window);
+    // The frame's node for the item: the scene graph's updatePaintNode.
+    // Nothing is shown while the control is not paintable.
+    QSGNode* UpdateNode(QSGNode* old, bool paintable = true);
+    // Forgets the picture, so that the next frame paints it afresh.
+    void Invalidate();
+
+    // Gives the item its accessible role, once its engine can be asked for
+    // Qt Quick's accessibility; false while it cannot.
+    bool SetUpAccessibility(QAccessible::Role role);
+    // Checkable, and checked while lit, as the separator widget.
+    void ShowChecked(bool checked);
+    // Names the item after what it shows, unless the program named it.
+    void ShowName(const QString& name);
+
+    // Where the item would be painted now.
+    Placement Measure() const;
+
+private:
+    void CheckPlacement();
+
+    QQuickItem& FItem;
+    fw::TControl* FControl;
+    std::function<void()> FChanged;
+    fw::qt::TScreenPainter FPainter; // used only while the scene graph synchronises
+    Placement FPainted;              // what the current picture was painted for
+    bool FDirty = true;
+    bool FResizing = false;
+    QMetaObject::Connection FFrames;
+    QPointer<QObject> FAccessible;
+    QString FNameShown;
+};
+
+// 0xAARRGGBB both ways; an invalid QColor is transparent.
+SEVSEG_QUICK_EXPORT fw::TAlphaColor ToAlphaColor(const QColor& color);
+SEVSEG_QUICK_EXPORT QColor ToQColor(fw::TAlphaColor color);
+
+// What the cells show, blank cells left out; more than 4096 leading zeros are
+// not spelled one by one.
+SEVSEG_QUICK_EXPORT QString ShownText(const TSevSeg& control);
+
+} // namespace SevenSegment::detail
