@@ -14,6 +14,9 @@
 #include <cmath>
 #include <utility>
 
+// The module's type registration, generated beside the items.
+void qml_register_types_SevenSegment();
+
 namespace SevenSegment::detail {
 
 namespace {
@@ -21,14 +24,9 @@ namespace {
 // A picture never covers more than this many device pixels a side: an item
 // far larger than its window is painted only where the window shows it, and
 // one under a rotation or scale (where the window's part is not known here)
-// is cut off there.
+// is cut off at the smaller size.
 constexpr int MaxSide = 16384;
-
-// Rounds up a device length, which may be anything an item was given.
-int DeviceLength(double length) {
-    if (!(length > 0)) return 0;
-    return static_cast<int>(std::min<double>(std::ceil(length), MaxSide));
-}
+constexpr int MaxTurnedSide = 2048;
 
 // The picture, painted during synchronisation and shown by a node. Two images
 // take turns, so that painting the next one never has to copy the one a
@@ -77,11 +75,15 @@ public:
         }
         // A world transform under which the picture's pixels land one to one
         // on device pixels, whatever scale the window's device has.
+        // The item may have moved by whole device pixels since the picture was
+        // painted; where it is now is read here, not kept.
+        const QPointF at = painter->deviceTransform().map(ItemRect.topLeft());
         bool invertible = false;
         const QTransform toLogical = painter->deviceTransform().inverted(&invertible);
         if (invertible) {
-            painter->setWorldTransform(QTransform::fromTranslate(DeviceAt.x(), DeviceAt.y()) *
-                                       toLogical * painter->worldTransform());
+            painter->setWorldTransform(
+                QTransform::fromTranslate(std::round(at.x()), std::round(at.y())) * toLogical *
+                painter->worldTransform());
             painter->drawImage(QPointF(0, 0), image);
         }
         painter->restore();
@@ -111,21 +113,29 @@ QObject* AccessibleOf(QQuickItem& item) {
     // Qt Quick's Accessible attached type, found by name: its header is
     // private, its registration is not. The attached object is the one QML's
     // Accessible.name reaches, so a name the program gives wins either way;
-    // but an engine has to be asked for it, or another one is made. An item
-    // made in C++ asks the engine of the first QML-made item above it.
+    // but where there is an engine it has to be asked, or another object is
+    // made. An item made in C++ asks the engine of the first QML-made item
+    // above it.
     const QMetaType type = QMetaType::fromName("QQuickAccessibleAttached*");
     const QMetaObject* meta = type.isValid() ? type.metaObject() : nullptr;
     if (!meta) return nullptr;
-    for (QQuickItem* known = &item; known; known = known->parentItem())
-        if (qmlEngine(known))
-            return qmlAttachedPropertiesObject(&item, qmlAttachedPropertiesFunction(known, meta));
-    return nullptr;
+    QQuickItem* known = &item;
+    while (known && !qmlEngine(known))
+        known = known->parentItem();
+    // With no engine at all, as Qt's own accessibility code asks.
+    return qmlAttachedPropertiesObject(&item,
+                                       qmlAttachedPropertiesFunction(known ? known : &item, meta));
 }
 
 } // namespace
 
 ItemHost::ItemHost(QQuickItem& item, fw::TControl& control, std::function<void()> changed)
     : FItem(item), FControl(&control), FChanged(std::move(changed)) {
+    // A program that links the items statically gets the module registered
+    // along with them: this reference brings its registration into the link,
+    // so that QML finds the types already there and loads no second copy
+    // from the plugin.
+    [[maybe_unused]] volatile auto registration = &qml_register_types_SevenSegment;
     FControl->SetHost(this);
     FItem.setFlag(QQuickItem::ItemHasContents);
 }
@@ -136,6 +146,9 @@ ItemHost::~ItemHost() {
 }
 
 void ItemHost::RepaintRequested() {
+    // A new value may change what is drawn at all (unlit segments at opacity
+    // 0 are not), so the covered area is found again.
+    FBoundsKnown = false;
     Invalidate();
     if (!FResizing) FChanged();
 }
@@ -152,6 +165,7 @@ void ItemHost::Invalidate() {
 
 void ItemHost::Resize(QSizeF size) {
     if (!FControl) return;
+    FBoundsKnown = false;
     auto length = [](qreal v) {
         return std::isfinite(v) && v > 0 ? static_cast<float>(std::min<qreal>(v, 1e9)) : 0.0f;
     };
@@ -175,7 +189,42 @@ void ItemHost::CheckPlacement() {
     if (FItem.isVisible() && !(Measure() == FPainted)) FItem.update();
 }
 
-Placement ItemHost::Measure() const {
+void ItemHost::SetPaintable(bool paintable) {
+    if (paintable == FPaintable) return;
+    FPaintable = paintable;
+    FBoundsKnown = false;
+    Invalidate();
+}
+
+QRectF ItemHost::Bounds() {
+    if (!FPaintable) return QRectF();
+    if (FBoundsKnown || !FControl) return FBounds;
+    FBoundsKnown = true;
+    // Fills may reach past the control's rectangle (a negative segment gap),
+    // and an item, unlike a widget, does not clip what it draws. A paint
+    // handler may draw anything, and a paint too large to record is cut off
+    // at the rectangle.
+    FBounds = QRectF(0, 0, FControl->Width(), FControl->Height());
+    if (FControl->OnPaint) return FBounds;
+    fw::qt::TFillRecorder recorder(FFills);
+    FControl->PaintTo(recorder);
+    if (!recorder.Supported()) return FBounds;
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+    for (const fw::qt::TRecordedFill& fill : FFills)
+        for (std::size_t i = 0; i < fill.Count; ++i) {
+            const fw::TPointF point = fill.Points[i];
+            left = any ? std::min(left, point.X) : point.X;
+            right = any ? std::max(right, point.X) : point.X;
+            top = any ? std::min(top, point.Y) : point.Y;
+            bottom = any ? std::max(bottom, point.Y) : point.Y;
+            any = true;
+        }
+    FBounds = any ? QRectF(QPointF(left, top), QPointF(right, bottom)) : QRectF();
+    return FBounds;
+}
+
+Placement ItemHost::Measure() {
     Placement p;
     const QQuickWindow* window = FItem.window();
     if (!window) return p;
@@ -186,28 +235,39 @@ Placement ItemHost::Measure() const {
                    FItem.mapToScene(QPointF(0, 1)) - origin == QPointF(0, 1) &&
                    std::isfinite(origin.x()) && std::isfinite(origin.y()) &&
                    std::abs(origin.x()) < 1e9 && std::abs(origin.y()) < 1e9;
-    const double width = FControl ? FControl->Width() * p.Ratio : 0;
-    const double height = FControl ? FControl->Height() * p.Ratio : 0;
+    const QRectF bounds = Bounds();
+    if (bounds.isEmpty()) return p;
+    // Device pixels, relative to the whole-pixel origin, rounded outwards.
+    auto area = [](const QRectF& device, int maxSide) {
+        auto at = [maxSide](double v) {
+            return static_cast<int>(std::clamp<double>(v, -maxSide, maxSide));
+        };
+        return QRect(QPoint(at(std::floor(device.left())), at(std::floor(device.top()))),
+                     QPoint(at(std::ceil(device.right())) - 1, at(std::ceil(device.bottom())) - 1));
+    };
     if (!p.Translated) {
-        p.ItemSize = QSize(DeviceLength(width), DeviceLength(height));
-        p.Visible = QRect(QPoint(0, 0), p.ItemSize);
+        p.Visible =
+            area(QRectF(bounds.topLeft() * p.Ratio, bounds.size() * p.Ratio), MaxTurnedSide);
         return p;
     }
     const QPointF device = origin * p.Ratio;
     const QPointF whole(std::floor(device.x()), std::floor(device.y()));
     p.Fraction = device - whole;
-    p.ItemSize = QSize(DeviceLength(width + p.Fraction.x()), DeviceLength(height + p.Fraction.y()));
     // Only what the window shows.
-    const QRect windowArea(-whole.toPoint(), QSize(DeviceLength(window->width() * p.Ratio),
-                                                   DeviceLength(window->height() * p.Ratio)));
-    p.Visible = QRect(QPoint(0, 0), p.ItemSize) & windowArea;
+    const QRectF windowArea(-whole, QSizeF(window->width(), window->height()) * p.Ratio);
+    const QRectF shown = QRectF(QPointF(bounds.left() * p.Ratio + p.Fraction.x(),
+                                        bounds.top() * p.Ratio + p.Fraction.y()),
+                                QPointF(bounds.right() * p.Ratio + p.Fraction.x(),
+                                        bounds.bottom() * p.Ratio + p.Fraction.y())) &
+                         windowArea;
+    if (!shown.isEmpty()) p.Visible = area(shown, MaxSide);
     return p;
 }
 
-QSGNode* ItemHost::UpdateNode(QSGNode* old, bool paintable) {
+QSGNode* ItemHost::UpdateNode(QSGNode* old) {
     QQuickWindow* window = FItem.window();
     const Placement p = Measure();
-    if (!window || !FControl || !paintable || p.Visible.isEmpty()) {
+    if (!window || !FControl || p.Visible.isEmpty()) {
         delete old;
         FPainted = p;
         return nullptr;
@@ -232,8 +292,7 @@ QSGNode* ItemHost::UpdateNode(QSGNode* old, bool paintable) {
     // Moved by whole device pixels only: the same picture, elsewhere.
     const bool samePicture = !FDirty && p.Ratio == FPainted.Ratio &&
                              p.Translated == FPainted.Translated &&
-                             p.Fraction == FPainted.Fraction && p.Visible == FPainted.Visible &&
-                             p.ItemSize == FPainted.ItemSize;
+                             p.Fraction == FPainted.Fraction && p.Visible == FPainted.Visible;
     if (!samePicture) {
         QImage& image = pixels.Next(p.Visible.size());
         image.fill(0);
@@ -251,7 +310,6 @@ QSGNode* ItemHost::UpdateNode(QSGNode* old, bool paintable) {
     const QPointF device = whole + QPointF(p.Visible.topLeft());
     const QRectF rect(device / p.Ratio - origin, QSizeF(p.Visible.size()) / p.Ratio);
     if (software) {
-        painted->DeviceAt = QPoint(int(std::lround(device.x())), int(std::lround(device.y())));
         painted->ItemRect = rect;
         painted->OneToOne = p.Translated;
         painted->markDirty(QSGNode::DirtyMaterial);

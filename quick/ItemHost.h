@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QSGNode;
 class QQuickWindow;
@@ -34,7 +35,6 @@ struct SEVSEG_QUICK_EXPORT Placement {
     bool Translated = true; // the item is only shifted against the window
     QPointF Fraction;       // of the item's origin, in device pixels, [0, 1)
     QRect Visible;          // device pixels to paint, relative to the whole-pixel origin
-    QSize ItemSize;         // the control's size in device pixels, rounded up
     friend bool operator==(const Placement&, const Placement&) = default;
 };
 
@@ -60,8 +60,9 @@ public:
     // The item moved to another window (or none).
     void WindowChanged(QQuickWindow* window);
     // The frame's node for the item: the scene graph's updatePaintNode.
-    // Nothing is shown while the control is not paintable.
-    QSGNode* UpdateNode(QSGNode* old, bool paintable = true);
+    QSGNode* UpdateNode(QSGNode* old);
+    // Whether the control is painted at all; nothing is shown while not.
+    void SetPaintable(bool paintable);
     // Forgets the picture, so that the next frame paints it afresh.
     void Invalidate();
 
@@ -74,10 +75,12 @@ public:
     void ShowName(const QString& name);
 
     // Where the item would be painted now.
-    Placement Measure() const;
+    Placement Measure();
 
 private:
     void CheckPlacement();
+    // What the control's fills cover, in its own units.
+    QRectF Bounds();
 
     QQuickItem& FItem;
     fw::TControl* FControl;
@@ -87,6 +90,10 @@ private:
     bool FDirty = true;
     bool FResizing = false;
     QMetaObject::Connection FFrames;
+    std::vector<fw::qt::TRecordedFill> FFills; // for Bounds, kept so that they are reused
+    QRectF FBounds;
+    bool FBoundsKnown = false;
+    bool FPaintable = true;
     QPointer<QObject> FAccessible;
     QString FNameShown;
 };

@@ -48,6 +48,12 @@ SeparatorDisplay::SeparatorDisplay(QQuickItem* parent)
     // Dots as wide as the item, one at each end: a colon beside digits 80 high.
     setImplicitSize(12, 48);
     connect(&d->Blink, &QTimer::timeout, this, &SeparatorDisplay::toggle);
+    // A parent given to the constructor brings a window before this class's
+    // itemChange can hear of it.
+    if (window()) {
+        d->Host.WindowChanged(window());
+        SetUpAccessibility();
+    }
 }
 
 SeparatorDisplay::~SeparatorDisplay() = default;

@@ -66,6 +66,12 @@ struct SevenSegmentDisplay::Private {
 SevenSegmentDisplay::SevenSegmentDisplay(QQuickItem* parent)
     : QQuickItem(parent), d(std::make_unique<Private>(*this)) {
     UpdateImplicitSize();
+    // A parent given to the constructor brings a window before this class's
+    // itemChange can hear of it.
+    if (window()) {
+        d->Host.WindowChanged(window());
+        SetUpAccessibility();
+    }
 }
 
 SevenSegmentDisplay::~SevenSegmentDisplay() = default;
@@ -74,6 +80,7 @@ void SevenSegmentDisplay::ControlChanged() {
     const Seen Now = Seen::Of(d->Control);
     const Seen Was = std::exchange(d->Last, Now);
     if (Now.DigitCount != Was.DigitCount || Now.DigitSpace != Was.DigitSpace) UpdateImplicitSize();
+    if (Now.DigitCount != Was.DigitCount) d->Host.SetPaintable(Now.DigitCount <= MaxPaintedCells);
     // The record is up to date before any handler runs, so a handler that
     // changes another property is heard as a change of its own.
     if (!(Now.Cells == Was.Cells)) {
@@ -178,7 +185,7 @@ void SevenSegmentDisplay::setKeepAspectRatio(bool keep) {
 }
 
 QSGNode* SevenSegmentDisplay::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
-    return d->Host.UpdateNode(node, d->Control.DigitCount() <= MaxPaintedCells);
+    return d->Host.UpdateNode(node);
 }
 
 void SevenSegmentDisplay::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {

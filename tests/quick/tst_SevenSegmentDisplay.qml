@@ -49,10 +49,10 @@ Item {
         }
 
         // Where red pixels are, as {left, right, top, bottom}, or null.
-        function redBox(image, width, height) {
+        function redBox(image) {
             let box = null
-            for (let y = 0; y < height; y += 1)
-                for (let x = 0; x < width; x += 1)
+            for (let y = 0; y < image.height; y += 1)
+                for (let x = 0; x < image.width; x += 1)
                     if (isRed(image, x, y)) {
                         if (!box)
                             box = { left: x, right: x, top: y, bottom: y }
@@ -167,7 +167,7 @@ Item {
                 r.width = size[0]
                 r.height = size[1]
                 waitForRendering(r)
-                const box = redBox(grabImage(r), r.width, r.height)
+                const box = redBox(grabImage(r))
                 verify(box !== null, "nothing painted at " + size)
                 verify(box.left <= 2 && box.top <= 2, "starts at the corner at " + size)
                 verify(box.right >= r.width - 3 && box.bottom >= r.height - 3,
@@ -198,7 +198,7 @@ Item {
             const r = createTemporaryObject(redEights, root)
             const d = r.display
             waitForRendering(r)
-            verify(redBox(grabImage(r), r.width, r.height) !== null)
+            verify(redBox(grabImage(r)) !== null)
             const animation = createTemporaryObject(Qt.createComponent(
                 "data:text/plain,import QtQuick; ColorAnimation { property: 'litColor'; to: 'blue'; duration: 150 }"),
                 root, { target: d })
@@ -206,8 +206,8 @@ Item {
             tryCompare(d, "litColor", Qt.color("blue"), 3000)
             waitForRendering(r)
             const image = grabImage(r)
-            compare(redBox(image, r.width, r.height), null)
-            const c = image.pixel(r.width - 4, r.height / 4) // the right bar of the last digit
+            compare(redBox(image), null)
+            const c = image.pixel(r.width - 4, r.height / 4) // the last digit's right bar
             verify(c.b > 0.8 && c.r < 0.2, "blue after the animation: " + c)
         }
 
