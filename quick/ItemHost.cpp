@@ -7,6 +7,7 @@
 #include <QSGRenderNode>
 #include <QSGRendererInterface>
 #include <QSGTexture>
+#include <QThread>
 #include <QtQml/qqml.h>
 
 #include <algorithm>
@@ -52,13 +53,15 @@ public:
     explicit PaintedNode(QQuickWindow* window) : FWindow(window) {}
 
     Picture Pixels;
-    QPoint DeviceAt;      // the picture's top-left on the device
-    QRectF ItemRect;      // the same in item units, for the renderer's bookkeeping
+    QRectF ItemRect;      // the picture's place in item units, for the renderer's bookkeeping
     bool OneToOne = true; // false under a rotation or scale: drawn into ItemRect
+    // Paints the control itself, with no picture of ours in between; set only
+    // while the scene graph renders on the item's own thread.
+    ItemHost* Direct = nullptr;
 
     void render(const RenderState* state) override {
         const QImage& image = Pixels.Shown();
-        if (image.isNull() || !FWindow) return;
+        if ((!Direct && image.isNull()) || !FWindow) return;
         auto* painter = static_cast<QPainter*>(FWindow->rendererInterface()->getResource(
             FWindow, QSGRendererInterface::PainterResource));
         if (!painter) return;
@@ -66,6 +69,11 @@ public:
         if (const QRegion* clip = state->clipRegion(); clip && !clip->isEmpty())
             painter->setClipRegion(*clip, Qt::ReplaceClip);
         painter->setTransform(matrix()->toTransform());
+        if (Direct) {
+            Direct->PaintDirect(*painter);
+            painter->restore();
+            return;
+        }
         painter->setOpacity(inheritedOpacity());
         if (!OneToOne) {
             painter->setRenderHint(QPainter::SmoothPixmapTransform);
@@ -146,9 +154,6 @@ ItemHost::~ItemHost() {
 }
 
 void ItemHost::RepaintRequested() {
-    // A new value may change what is drawn at all (unlit segments at opacity
-    // 0 are not), so the covered area is found again.
-    FBoundsKnown = false;
     Invalidate();
     if (!FResizing) FChanged();
 }
@@ -187,6 +192,10 @@ void ItemHost::WindowChanged(QQuickWindow* window) {
 
 void ItemHost::CheckPlacement() {
     if (FItem.isVisible() && !(Measure() == FPainted)) FItem.update();
+}
+
+void ItemHost::PaintDirect(QPainter& painter) {
+    if (FControl) FPainter.Paint(painter, *FControl);
 }
 
 void ItemHost::SetPaintable(bool paintable) {
@@ -289,11 +298,28 @@ QSGNode* ItemHost::UpdateNode(QSGNode* old) {
     }
     Picture& pixels = software ? painted->Pixels : textured->Pixels;
 
+    // The software scene graph renders on this thread, straight after this
+    // synchronisation, unless asked to use a thread of its own: then the
+    // control can be painted onto the window's painter as a widget is, the
+    // kept picture drawn with one blit. The kept picture takes no opacity of
+    // the painter's, so a faded item gets a picture of its own.
+    qreal opacity = 1;
+    for (const QQuickItem* item = &FItem; item; item = item->parentItem())
+        opacity *= item->opacity();
+    const bool direct =
+        software && p.Translated && opacity == 1 && QThread::currentThread() == FItem.thread();
+    if (direct) {
+        FPainted = p;
+        // Whatever picture of our own is there no longer shows what is drawn.
+        FDirty = true;
+        pixels.Images = {};
+    }
+
     // Moved by whole device pixels only: the same picture, elsewhere.
     const bool samePicture = !FDirty && p.Ratio == FPainted.Ratio &&
                              p.Translated == FPainted.Translated &&
                              p.Fraction == FPainted.Fraction && p.Visible == FPainted.Visible;
-    if (!samePicture) {
+    if (!samePicture && !direct) {
         QImage& image = pixels.Next(p.Visible.size());
         image.fill(0);
         QPainter painter(&image);
@@ -301,8 +327,10 @@ QSGNode* ItemHost::UpdateNode(QSGNode* old) {
         painter.scale(p.Ratio, p.Ratio);
         FPainter.Paint(painter, *FControl);
     }
-    FPainted = p;
-    FDirty = false;
+    if (!direct) {
+        FPainted = p;
+        FDirty = false;
+    }
 
     // The picture's top-left in item units; in device pixels a whole number.
     const QPointF origin = p.Translated ? FItem.mapToScene(QPointF(0, 0)) : QPointF();
@@ -312,6 +340,7 @@ QSGNode* ItemHost::UpdateNode(QSGNode* old) {
     if (software) {
         painted->ItemRect = rect;
         painted->OneToOne = p.Translated;
+        painted->Direct = direct ? this : nullptr;
         painted->markDirty(QSGNode::DirtyMaterial);
         return painted;
     }

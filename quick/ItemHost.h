@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QPointer>
 #include <QQuickItem>
@@ -63,6 +64,13 @@ public:
     QSGNode* UpdateNode(QSGNode* old);
     // Whether the control is painted at all; nothing is shown while not.
     void SetPaintable(bool paintable);
+    // The fills may cover other pixels than before: anything changed but the
+    // value and the colours, or, with unlit segments at opacity 0 (which
+    // draw nothing), the value too. The item tells; a new size is known here.
+    void ShapeChanged() { FBoundsKnown = false; }
+    // Paints the control with a painter set up for the item, on the item's
+    // thread while the scene graph renders.
+    void PaintDirect(QPainter& painter);
     // Forgets the picture, so that the next frame paints it afresh.
     void Invalidate();
 

@@ -61,6 +61,9 @@ SeparatorDisplay::~SeparatorDisplay() = default;
 void SeparatorDisplay::ControlChanged() {
     const Seen Now = Seen::Of(d->Control);
     const Seen Was = std::exchange(d->Last, Now);
+    if (Now.CountDot != Was.CountDot || Now.Opacity != Was.Opacity ||
+        (Now.Opacity <= 0 && Now.IndOn != Was.IndOn))
+        d->Host.ShapeChanged();
     if (Now.CountDot != Was.CountDot) {
         d->Host.ShowName(NameOf(Now.CountDot));
         Q_EMIT dotCountChanged(Now.CountDot);

@@ -81,6 +81,11 @@ void SevenSegmentDisplay::ControlChanged() {
     const Seen Was = std::exchange(d->Last, Now);
     if (Now.DigitCount != Was.DigitCount || Now.DigitSpace != Was.DigitSpace) UpdateImplicitSize();
     if (Now.DigitCount != Was.DigitCount) d->Host.SetPaintable(Now.DigitCount <= MaxPaintedCells);
+    const bool sameShape = Now.DigitCount == Was.DigitCount && Now.CellSize == Was.CellSize &&
+                           Now.CellSpace == Was.CellSpace && Now.DigitSpace == Was.DigitSpace &&
+                           Now.Opacity == Was.Opacity &&
+                           (Now.Opacity > 0 || (Now.Cells == Was.Cells && Now.Value == Was.Value));
+    if (!sameShape) d->Host.ShapeChanged();
     // The record is up to date before any handler runs, so a handler that
     // changes another property is heard as a change of its own.
     if (!(Now.Cells == Was.Cells)) {

@@ -68,17 +68,20 @@ Item {
             waitForRendering(box)
             verify(grabImage(box).pixel(6, 44).r > 0.8, "lit")
             const spy = createTemporaryObject(spyMaker, root, { target: s, signalName: "litChanged" })
-            s.blinkInterval = 40
-            spy.wait(1000)
-            compare(s.lit, false)
-            waitForRendering(box)
-            verify(grabImage(box).pixel(6, 44).r < 0.2, "dark while unlit")
-            spy.wait(1000)
-            compare(s.lit, true)
-            s.blinkInterval = 0
+            // Each blink is stopped once heard, and the picture must show
+            // the state it stopped in, however slow the machine.
+            for (let round = 1; round <= 2; round += 1) {
+                s.blinkInterval = 40
+                spy.wait(1000)
+                s.blinkInterval = 0
+                waitForRendering(box)
+                const red = grabImage(box).pixel(6, 44).r
+                verify(s.lit ? red > 0.8 : red < 0.2, "round " + round + ": lit " + s.lit + ", red " + red)
+            }
+            verify(spy.count >= 2)
             const heard = spy.count
             wait(120)
-            compare(spy.count, heard)
+            compare(spy.count, heard, "steady once blinkInterval is 0")
         }
 
         function test_reads_as_a_colon_or_a_point() {
