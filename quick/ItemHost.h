@@ -1,7 +1,5 @@
 #pragma once
 
-#include "SevenSegment/QuickExport.h"
-
 // What the two items share: the bridge from a control's repaint requests to
 // the item, the picture the scene graph shows, colour conversion and
 // accessibility.
@@ -31,7 +29,7 @@ namespace SevenSegment::detail {
 // Where the item's pixels land on the window's device: what the picture has
 // to be painted for. A change of the whole-pixel part alone moves the picture
 // without painting it again; any other change paints it anew.
-struct SEVSEG_QUICK_EXPORT Placement {
+struct Placement {
     qreal Ratio = 0;        // device pixels per item unit; 0 while there is no window
     bool Translated = true; // the item is only shifted against the window
     QPointF Fraction;       // of the item's origin, in device pixels, [0, 1)
@@ -44,7 +42,7 @@ struct SEVSEG_QUICK_EXPORT Placement {
 // Changed and is scheduled for a new frame. The picture is painted during the
 // scene graph's synchronisation, while the item's thread waits, so the render
 // thread never reads the control.
-class SEVSEG_QUICK_EXPORT ItemHost final : public fw::IControlHost {
+class ItemHost final : public fw::IControlHost {
 public:
     ItemHost(QQuickItem& item, fw::TControl& control, std::function<void()> changed);
     ~ItemHost();
@@ -107,11 +105,11 @@ private:
 };
 
 // 0xAARRGGBB both ways; an invalid QColor is transparent.
-SEVSEG_QUICK_EXPORT fw::TAlphaColor ToAlphaColor(const QColor& color);
-SEVSEG_QUICK_EXPORT QColor ToQColor(fw::TAlphaColor color);
+fw::TAlphaColor ToAlphaColor(const QColor& color);
+QColor ToQColor(fw::TAlphaColor color);
 
 // What the cells show, blank cells left out; more than 4096 leading zeros are
 // not spelled one by one.
-SEVSEG_QUICK_EXPORT QString ShownText(const TSevSeg& control);
+QString ShownText(const TSevSeg& control);
 
 } // namespace SevenSegment::detail
