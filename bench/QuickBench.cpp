@@ -16,6 +16,10 @@
 
 #include "AllocationCounter.h"
 
+#include "SevenSegment/components/SevenSegment.h"
+#include "SevenSegment/paint/PaintCache.h"
+#include "SevenSegment/paint/QtCanvas.h"
+
 #include <SevenSegment/SevenSegmentDisplay.h>
 
 #include <benchmark/benchmark.h>
@@ -25,6 +29,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickGraphicsDevice>
@@ -32,7 +37,10 @@
 #include <QQuickRenderControl>
 #include <QQuickRenderTarget>
 #include <QQuickWindow>
+#include <QSGGeometryNode>
 #include <QSGRendererInterface>
+#include <QSGVertexColorMaterial>
+#include <QtQml/qqml.h>
 
 #include <time.h>
 
@@ -111,11 +119,75 @@ QString CellText(int digits, std::int32_t value) {
 // One scene rendered offscreen on demand, on the scene graph the process
 // uses: into an image on the software one, into a texture on OpenGL.
 bool Software = false; // the software scene graph, else OpenGL
-int Shots = 0;         // with QUICK_BENCH_SHOTS=<path prefix>, each scene's first frame
+
+// The other way an item could draw the control: scene-graph geometry built
+// from the same polygons, one triangle fan each, colours per vertex, without
+// antialiasing (the scene graph has none for arbitrary triangles). Here only
+// to be measured against the picture the items draw: the software scene graph
+// draws no such geometry at all.
+class GeometryDisplay : public QQuickItem {
+    Q_OBJECT
+    Q_PROPERTY(int value READ value WRITE setValue)
+    Q_PROPERTY(int digitCount READ digitCount WRITE setDigitCount)
+
+public:
+    GeometryDisplay() { setFlag(ItemHasContents); }
+    int value() const { return FControl.Value(); }
+    void setValue(int v) {
+        FControl.SetValue(v);
+        update();
+    }
+    int digitCount() const { return FControl.DigitCount(); }
+    void setDigitCount(int c) {
+        FControl.SetDigitCount(c);
+        update();
+    }
+
+protected:
+    void geometryChange(const QRectF& now, const QRectF& was) override {
+        QQuickItem::geometryChange(now, was);
+        FControl.SetSize(float(now.width()), float(now.height()));
+        update();
+    }
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override {
+        auto* node = static_cast<QSGGeometryNode*>(old);
+        fw::qt::TFillRecorder recorder(FFills);
+        FControl.PaintTo(recorder);
+        int vertices = 0;
+        for (const fw::qt::TRecordedFill& f : FFills)
+            vertices += 3 * (f.Count - 2);
+        if (!node) {
+            node = new QSGGeometryNode;
+            node->setMaterial(new QSGVertexColorMaterial);
+            node->setFlag(QSGNode::OwnsMaterial);
+            node->setGeometry(
+                new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), vertices));
+            node->geometry()->setDrawingMode(QSGGeometry::DrawTriangles);
+            node->setFlag(QSGNode::OwnsGeometry);
+        }
+        if (node->geometry()->vertexCount() != vertices) node->geometry()->allocate(vertices);
+        QSGGeometry::ColoredPoint2D* v = node->geometry()->vertexDataAsColoredPoint2D();
+        for (const fw::qt::TRecordedFill& f : FFills) {
+            const QRgb c = qPremultiply(QColor::fromRgba(f.Color).rgba());
+            const auto channel = [&](int x) { return static_cast<unsigned char>(x * f.Opacity); };
+            for (int i = 1; i + 1 < f.Count; ++i)
+                for (const int k : {0, i, i + 1})
+                    (v++)->set(f.Points[k].X, f.Points[k].Y, channel(qRed(c)), channel(qGreen(c)),
+                               channel(qBlue(c)), channel(qAlpha(c)));
+        }
+        node->markDirty(QSGNode::DirtyGeometry);
+        return node;
+    }
+
+private:
+    SevenSegment::TSevSeg FControl{nullptr};
+    std::vector<fw::qt::TRecordedFill> FFills;
+};
+int Shots = 0; // with QUICK_BENCH_SHOTS=<path prefix>, each scene's first frame
 
 class Scene {
 public:
-    Scene(QQmlEngine& engine, const QByteArray& qml, QSize size) : FWindow(&FControl) {
+    Scene(QQmlEngine& engine, const QByteArray& qml, QSize size) : FSize(size), FWindow(&FControl) {
         FSoftware = Software;
         QQmlComponent component(&engine);
         component.setData(qml, QUrl());
@@ -155,7 +227,23 @@ public:
     }
 
     // What the last frame shows.
-    QImage Shot() { return FSoftware ? FImage : FControl.window()->grabWindow(); }
+    QImage Shot() {
+        if (FSoftware) return FImage;
+        // Read back from the texture; OpenGL's rows run bottom up.
+        FContext.makeCurrent(&FSurface);
+        QOpenGLFunctions* gl = FContext.functions();
+        GLuint framebuffer = 0;
+        gl->glGenFramebuffers(1, &framebuffer);
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, FTexture,
+                                   0);
+        QImage image(FSize, QImage::Format_RGBA8888_Premultiplied);
+        gl->glReadPixels(0, 0, FSize.width(), FSize.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                         image.bits());
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, FContext.defaultFramebufferObject());
+        gl->glDeleteFramebuffers(1, &framebuffer);
+        return image.mirrored();
+    }
 
     QQuickItem& Root() { return *FRoot; }
 
@@ -176,6 +264,7 @@ private:
     QOffscreenSurface FSurface;
     unsigned FTexture = 0;
     QImage FImage;
+    QSize FSize;
     QQuickRenderControl FControl;
     QQuickWindow FWindow;
     bool FSoftware = true;
@@ -261,6 +350,15 @@ void SideBySide(benchmark::State& state, std::vector<Contender>& contenders, std
         state.counters[contenders[i].Name] = Median(seconds[i]);
 }
 
+QByteArray GeometryScene(int digits, int width) {
+    return QStringLiteral("import QtQuick\nimport BenchOnly\n"
+                          "GeometryDisplay { width: %1; height: %2; digitCount: %3 }")
+        .arg(width)
+        .arg(Height)
+        .arg(digits)
+        .toUtf8();
+}
+
 std::vector<Contender> MakeContenders(const Row& row, const std::vector<std::int32_t>& values,
                                       std::vector<QString>& texts) {
     for (const std::int32_t v : values)
@@ -279,6 +377,14 @@ std::vector<Contender> MakeContenders(const Row& row, const std::vector<std::int
     QQuickItem* pair = &font->Root();
     contenders.push_back({"font", std::move(font),
                           [pair, &texts](std::size_t k) { pair->setProperty("text", texts[k]); }});
+    if (!Software) {
+        auto geometry =
+            std::make_unique<Scene>(*Engine, GeometryScene(row.Digits, row.Width), size);
+        QQuickItem* mesh = &geometry->Root();
+        contenders.push_back({"geometry", std::move(geometry), [mesh, &values](std::size_t k) {
+                                  mesh->setProperty("value", values[k]);
+                              }});
+    }
     return contenders;
 }
 
@@ -385,6 +491,7 @@ int main(int argc, char** argv) {
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral(SEVSEG_QML_DIR));
     Engine = &engine;
+    qmlRegisterType<GeometryDisplay>("BenchOnly", 1, 0, "GeometryDisplay");
 
     for (const Row& row : Rows)
         for (const ValueClass c : Classes)
@@ -408,6 +515,8 @@ int main(int argc, char** argv) {
             met = met && ratio <= Goal;
             std::printf("  %s %.0f us / %.0f us = %.2f", ClassName(c), ours * 1e6, font * 1e6,
                         ratio);
+            if (counters.count("geometry"))
+                std::printf(" (geometry %.0f us)", counters["geometry"] * 1e6);
         }
         std::printf("\n");
     }
@@ -416,6 +525,43 @@ int main(int argc, char** argv) {
                 "CPU s/s, font pair %.2f CPU s/s = %.2f\n",
                 dashOurs, dashFont, dashOurs / dashFont);
     met = met && dashOurs <= Goal * dashFont;
+
+    // How far each way of drawing strays from the control's polygons filled
+    // one by one with QPainter (antialiased), on a frame of 8 digits.
+    {
+        const QSize size(400, Height);
+        SevenSegment::TSevSeg control(nullptr);
+        control.SetDigitCount(8);
+        control.SetSize(400, Height);
+        control.SetValue(12345678);
+        QImage reference(size, QImage::Format_ARGB32_Premultiplied);
+        reference.fill(Qt::black);
+        {
+            QPainter painter(&reference);
+            fw::qt::TQtCanvas canvas(painter);
+            control.PaintTo(canvas);
+        }
+        auto worst = [&](const QByteArray& qml) {
+            Scene scene(*Engine, qml, size);
+            scene.Root().setProperty("value", 12345678);
+            scene.Frame();
+            const QImage shown = scene.Shot().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            int most = 0;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x) {
+                    const QRgb a = reference.pixel(x, y), b = shown.pixel(x, y);
+                    most =
+                        std::max({most, std::abs(qRed(a) - qRed(b)),
+                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+                }
+            return most;
+        };
+        std::printf("Largest difference from the polygons filled one by one, 8 digits 400x80, "
+                    "per channel: ours %d/255",
+                    worst(OurScene(8, 400)));
+        std::printf(", geometry nodes %d/255%s\n", worst(GeometryScene(8, 400)),
+                    Software ? " (the software scene graph draws none of it)" : "");
+    }
 
     std::vector<std::int32_t> values = ValuesOf(ValueClass::Random, 8);
     std::vector<QString> texts;
@@ -430,3 +576,5 @@ int main(int argc, char** argv) {
                 met ? "met" : "NOT met");
     return 0;
 }
+
+#include "QuickBench.moc"
