@@ -31,7 +31,8 @@ constexpr int MaxTurnedSide = 2048;
 
 // The picture, painted during synchronisation and shown by a node. Two images
 // take turns, so that painting the next one never has to copy the one a
-// texture may still hold.
+// texture may still hold. (A painter is made for each picture: the scene
+// graph copies an image that a painter is still active on.)
 struct Picture {
     std::array<QImage, 2> Images;
     int Current = 0;
@@ -381,15 +382,14 @@ QColor ToQColor(fw::TAlphaColor color) {
     return QColor::fromRgba(color);
 }
 
-QString ShownText(const TSevSeg& control) {
+void ShownText(const TSevSeg& control, QString& Into) {
     constexpr std::int32_t MaxReadZeros = 4096;
     const TSevSeg::TCellText shown = control.CellText();
     const std::string_view chars = shown.Chars.View();
-    QString text;
+    Into.resize(0);
     if (shown.PadChar == '0' && shown.Pad > 0)
-        text.fill(QLatin1Char('0'), std::min(shown.Pad, MaxReadZeros));
-    text += QLatin1String(chars.data(), static_cast<qsizetype>(chars.size()));
-    return text;
+        Into.resize(std::min(shown.Pad, MaxReadZeros), QLatin1Char('0'));
+    Into += QLatin1String(chars.data(), static_cast<qsizetype>(chars.size()));
 }
 
 } // namespace SevenSegment::detail

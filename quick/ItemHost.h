@@ -108,8 +108,9 @@ private:
 fw::TAlphaColor ToAlphaColor(const QColor& color);
 QColor ToQColor(fw::TAlphaColor color);
 
-// What the cells show, blank cells left out; more than 4096 leading zeros are
-// not spelled one by one.
-QString ShownText(const TSevSeg& control);
+// What the cells show, blank cells left out, written over Into (whose memory
+// it reuses when Into is not shared); more than 4096 leading zeros are not
+// spelled one by one.
+void ShownText(const TSevSeg& control, QString& Into);
 
 } // namespace SevenSegment::detail

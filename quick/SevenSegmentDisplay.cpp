@@ -3,6 +3,7 @@
 #include "ItemHost.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -61,6 +62,12 @@ struct SevenSegmentDisplay::Private {
     detail::ItemHost Host;
     Seen Last;
     bool KeepAspect = false;
+    // The accessible name is written into these in turn: the one last shown
+    // is shared with Qt Quick's accessibility until the next replaces it, and
+    // the other is then free to be written over, so that a new value costs
+    // no heap.
+    std::array<QString, 2> Names;
+    std::size_t NameTurn = 0;
 };
 
 SevenSegmentDisplay::SevenSegmentDisplay(QQuickItem* parent)
@@ -89,7 +96,9 @@ void SevenSegmentDisplay::ControlChanged() {
     // The record is up to date before any handler runs, so a handler that
     // changes another property is heard as a change of its own.
     if (!(Now.Cells == Was.Cells)) {
-        d->Host.ShowName(shownText());
+        QString& name = d->Names[d->NameTurn ^= 1];
+        detail::ShownText(d->Control, name);
+        d->Host.ShowName(name);
         Q_EMIT shownTextChanged();
     }
     if (Now.Value != Was.Value) Q_EMIT valueChanged(Now.Value);
@@ -144,7 +153,9 @@ bool SevenSegmentDisplay::keepAspectRatio() const {
     return d->KeepAspect;
 }
 QString SevenSegmentDisplay::shownText() const {
-    return detail::ShownText(d->Control);
+    QString text;
+    detail::ShownText(d->Control, text);
+    return text;
 }
 
 TSevSeg& SevenSegmentDisplay::control() {
