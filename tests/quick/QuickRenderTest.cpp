@@ -70,6 +70,7 @@ struct Scene {
         QPainter painter(&image);
         for (QQuickItem* item :
              {static_cast<QQuickItem*>(Digits), static_cast<QQuickItem*>(Colon)}) {
+            if (!item->isVisible()) continue;
             painter.save();
             painter.translate(item->mapToScene(QPointF(0, 0)));
             fw::qt::TQtCanvas canvas(painter);
@@ -171,6 +172,25 @@ TEST(QuickRender, FollowsItsParentsByFractionsOfAPixel) {
         EXPECT_TRUE(LooksLike(scene.Expected(shown.size()), shown))
             << Backend(scene.Window) << " at ratio " << scene.Ratio() << ", moved to " << shift.x()
             << ", " << shift.y();
+    }
+}
+
+// The picture covers what the fills cover, also past the item's edge and as
+// the covered area changes with the value (unlit segments at opacity 0 draw
+// nothing, so a 1 covers less than an 8).
+TEST(QuickRender, DrawsPastItsEdgeAsFarAsTheFillsReach) {
+    Scene scene;
+    auto* d = scene.Digits;
+    d->setPosition(QPointF(20.5, 10.25));
+    d->setSize(QSizeF(90, 50));
+    d->setSegmentGap(-4); // segments overlap and reach past the cell
+    d->setUnlitOpacity(0);
+    scene.Colon->setVisible(false);
+    for (const int value : {11, 88, 71, -1, 88}) {
+        d->setValue(value);
+        const QImage shown = scene.Grab();
+        EXPECT_TRUE(LooksLike(scene.Expected(shown.size()), shown))
+            << Backend(scene.Window) << " at ratio " << scene.Ratio() << ", showing " << value;
     }
 }
 
