@@ -51,6 +51,26 @@ foreach(link IN LISTS sevseg_header_links)
   endif()
 endforeach()
 install(FILES ${SEVSEG_WIDGET_HEADERS} DESTINATION ${SEVSEG_INCLUDE_DIR} COMPONENT Development)
+
+# The QML module: the items' library goes with the others (above); here its
+# headers, the objects a static build registers the types with, and the
+# module as QML finds it (qmldir, type information and the plugin) under
+# SEVSEG_INSTALL_QMLDIR: Qt's own qml folder in the package, <prefix>/qml
+# otherwise (QML_IMPORT_PATH).
+if(SEVSEG_HAVE_QUICK)
+  install(FILES ${SEVSEG_QUICK_HEADERS} DESTINATION ${SEVSEG_INCLUDE_DIR} COMPONENT Development)
+  if(SEVSEG_QUICK_OUTPUT_TARGETS)
+    install(TARGETS ${SEVSEG_QUICK_OUTPUT_TARGETS} EXPORT SevenSegmentTargets
+      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
+      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime
+      OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/SevenSegmentQuick COMPONENT Development)
+  endif()
+  install(TARGETS sevensegmentplugin
+    LIBRARY DESTINATION ${SEVSEG_INSTALL_QMLDIR}/SevenSegment COMPONENT Runtime)
+  install(FILES "${SEVSEG_QML_DIR}/SevenSegment/qmldir"
+    "${SEVSEG_QML_DIR}/SevenSegment/SevenSegmentQuick.qmltypes"
+    DESTINATION ${SEVSEG_INSTALL_QMLDIR}/SevenSegment COMPONENT Runtime)
+endif()
 get_property(SEVSEG_EXPORT_HEADERS GLOBAL PROPERTY SEVSEG_EXPORT_HEADERS)
 install(FILES ${SEVSEG_EXPORT_HEADERS} DESTINATION ${SEVSEG_INCLUDE_DIR} COMPONENT Development)
 
@@ -139,6 +159,9 @@ This package holds the C++20 headers, the CMake package
 (find_package(SevenSegment)), the Qt Designer plugin and the examples.")
 # The headers include Qt's, and the CMake package finds Qt's.
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "qt6-base-dev")
+if(SEVSEG_HAVE_QUICK)
+  string(APPEND CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS ", qt6-declarative-dev")
+endif()
 
 # Depends from the ELF files themselves. The Designer plugin needs the
 # libraries of the runtime package, which dpkg-shlibdeps finds in the build

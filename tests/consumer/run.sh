@@ -2,7 +2,8 @@
 # Installs the build tree into a scratch prefix, then builds and runs the
 # consumer project against it, as a new user's project would. The Designer
 # plugin's folder under the prefix is the second argument (the build's
-# SEVSEG_INSTALL_PLUGINDIR/designer).
+# SEVSEG_INSTALL_PLUGINDIR/designer). Where the QML module was built, a
+# program that links Qt Quick alone imports the installed module too.
 set -euo pipefail
 build_dir=$1
 plugin_dir=${2:-plugins/designer}
@@ -13,3 +14,7 @@ cmake --install "$build_dir" --prefix "$work/prefix" > "$work.install.log"
 cmake -S "$source_dir" -B "$work/build" -DCMAKE_PREFIX_PATH="$work/prefix" > /dev/null
 cmake --build "$work/build" > /dev/null
 "$work/build/consumer" "$work/prefix/$plugin_dir"
+# The QML module, where the README says it is installed.
+if [ -x "$work/build/qml_consumer" ]; then
+  "$work/build/qml_consumer" "$work/prefix/qml"
+fi

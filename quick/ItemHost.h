@@ -1,0 +1,116 @@
+#pragma once
+
+// What the two items share: the bridge from a control's repaint requests to
+// the item, the picture the scene graph shows, colour conversion and
+// accessibility.
+
+#include "SevenSegment/components/SevenSegment.h"
+#include "SevenSegment/framework/core/Control.h"
+#include "SevenSegment/paint/ScreenPainter.h"
+
+#include <QAccessible>
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QPointer>
+#include <QQuickItem>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QSGNode;
+class QQuickWindow;
+
+namespace SevenSegment::detail {
+
+// Where the item's pixels land on the window's device: what the picture has
+// to be painted for. A change of the whole-pixel part alone moves the picture
+// without painting it again; any other change paints it anew.
+struct Placement {
+    qreal Ratio = 0;        // device pixels per item unit; 0 while there is no window
+    bool Translated = true; // the item is only shifted against the window
+    QPointF Fraction;       // of the item's origin, in device pixels, [0, 1)
+    QRect Visible;          // device pixels to paint, relative to the whole-pixel origin
+    friend bool operator==(const Placement&, const Placement&) = default;
+};
+
+// The item's ear on its control and the painter of its picture. The control
+// tells after every stored change; the item then learns what changed through
+// Changed and is scheduled for a new frame. The picture is painted during the
+// scene graph's synchronisation, while the item's thread waits, so the render
+// thread never reads the control.
+class ItemHost final : public fw::IControlHost {
+public:
+    ItemHost(QQuickItem& item, fw::TControl& control, std::function<void()> changed);
+    ~ItemHost();
+    ItemHost(const ItemHost&) = delete;
+    ItemHost& operator=(const ItemHost&) = delete;
+
+    void RepaintRequested() override;
+    void BoundsChanged() override;
+    void VisibleChanged() override {}
+    void ControlDestroyed() override { FControl = nullptr; }
+
+    // Sizes the control to the item without hearing about it.
+    void Resize(QSizeF size);
+    // The item moved to another window (or none).
+    void WindowChanged(QQuickWindow* window);
+    // The frame's node for the item: the scene graph's updatePaintNode.
+    QSGNode* UpdateNode(QSGNode* old);
+    // Whether the control is painted at all; nothing is shown while not.
+    void SetPaintable(bool paintable);
+    // The fills may cover other pixels than before: anything changed but the
+    // value and the colours, or, with unlit segments at opacity 0 (which
+    // draw nothing), the value too. The item tells; a new size is known here.
+    void ShapeChanged() { FBoundsKnown = false; }
+    // Paints the control with a painter set up for the item, on the item's
+    // thread while the scene graph renders.
+    void PaintDirect(QPainter& painter);
+    // Forgets the picture, so that the next frame paints it afresh.
+    void Invalidate();
+
+    // Gives the item its accessible role, once its engine can be asked for
+    // Qt Quick's accessibility; false while it cannot.
+    bool SetUpAccessibility(QAccessible::Role role);
+    // Checkable, and checked while lit, as the separator widget.
+    void ShowChecked(bool checked);
+    // Names the item after what it shows, unless the program named it.
+    void ShowName(const QString& name);
+
+    // Where the item would be painted now.
+    Placement Measure();
+
+private:
+    void CheckPlacement();
+    // What the control's fills cover, in its own units.
+    QRectF Bounds();
+
+    QQuickItem& FItem;
+    fw::TControl* FControl;
+    std::function<void()> FChanged;
+    fw::qt::TScreenPainter FPainter; // used only while the scene graph synchronises
+    Placement FPainted;              // what the current picture was painted for
+    bool FDirty = true;
+    bool FResizing = false;
+    QMetaObject::Connection FFrames;
+    std::vector<fw::qt::TRecordedFill> FFills; // for Bounds, kept so that they are reused
+    QRectF FBounds;
+    bool FBoundsKnown = false;
+    bool FPaintable = true;
+    QPointer<QObject> FAccessible;
+    QString FNameShown;
+};
+
+// 0xAARRGGBB both ways; an invalid QColor is transparent.
+fw::TAlphaColor ToAlphaColor(const QColor& color);
+QColor ToQColor(fw::TAlphaColor color);
+
+// What the cells show, blank cells left out, written over Into (whose memory
+// it reuses when Into is not shared); more than 4096 leading zeros are not
+// spelled one by one.
+void ShownText(const TSevSeg& control, QString& Into);
+
+} // namespace SevenSegment::detail

@@ -1,0 +1,168 @@
+#include "SevenSegment/SeparatorDisplay.h"
+
+#include "ItemHost.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+
+namespace SevenSegment {
+
+using detail::ToAlphaColor;
+using detail::ToQColor;
+
+namespace {
+
+// What the item last told the world; see SevenSegmentDisplay.
+struct Seen {
+    std::int32_t CountDot = 0;
+    bool IndOn = false;
+    fw::TAlphaColor ColorOn = 0;
+    fw::TAlphaColor ColorOff = 0;
+    float Opacity = 0;
+
+    static Seen Of(const TSeparator& c) {
+        return {c.CountDot(), c.IndOn(), c.ColorOn(), c.ColorOff(), c.Opacity()};
+    }
+};
+
+QString NameOf(std::int32_t dots) {
+    return dots == 2 ? QStringLiteral(":") : QStringLiteral(".");
+}
+
+} // namespace
+
+struct SeparatorDisplay::Private {
+    explicit Private(SeparatorDisplay& q)
+        : Host(q, Control, [&q] { q.ControlChanged(); }), Last(Seen::Of(Control)) {}
+
+    TSeparator Control{nullptr};
+    detail::ItemHost Host;
+    Seen Last;
+    QTimer Blink;
+};
+
+SeparatorDisplay::SeparatorDisplay(QQuickItem* parent)
+    : QQuickItem(parent), d(std::make_unique<Private>(*this)) {
+    // Dots as wide as the item, one at each end: a colon beside digits 80 high.
+    setImplicitSize(12, 48);
+    connect(&d->Blink, &QTimer::timeout, this, &SeparatorDisplay::toggle);
+    // A parent given to the constructor brings a window before this class's
+    // itemChange can hear of it.
+    if (window()) {
+        d->Host.WindowChanged(window());
+        SetUpAccessibility();
+    }
+}
+
+SeparatorDisplay::~SeparatorDisplay() = default;
+
+void SeparatorDisplay::ControlChanged() {
+    const Seen Now = Seen::Of(d->Control);
+    const Seen Was = std::exchange(d->Last, Now);
+    if (Now.CountDot != Was.CountDot || Now.Opacity != Was.Opacity ||
+        (Now.Opacity <= 0 && Now.IndOn != Was.IndOn))
+        d->Host.ShapeChanged();
+    if (Now.CountDot != Was.CountDot) {
+        d->Host.ShowName(NameOf(Now.CountDot));
+        Q_EMIT dotCountChanged(Now.CountDot);
+    }
+    if (Now.IndOn != Was.IndOn) {
+        d->Host.ShowChecked(Now.IndOn);
+        Q_EMIT litChanged(Now.IndOn);
+    }
+    if (Now.ColorOn != Was.ColorOn) Q_EMIT litColorChanged(ToQColor(Now.ColorOn));
+    if (Now.ColorOff != Was.ColorOff) Q_EMIT unlitColorChanged(ToQColor(Now.ColorOff));
+    if (Now.Opacity != Was.Opacity) Q_EMIT unlitOpacityChanged(Now.Opacity);
+}
+
+int SeparatorDisplay::dotCount() const {
+    return d->Control.CountDot();
+}
+bool SeparatorDisplay::isLit() const {
+    return d->Control.IndOn();
+}
+QColor SeparatorDisplay::litColor() const {
+    return ToQColor(d->Control.ColorOn());
+}
+QColor SeparatorDisplay::unlitColor() const {
+    return ToQColor(d->Control.ColorOff());
+}
+qreal SeparatorDisplay::unlitOpacity() const {
+    return d->Control.Opacity();
+}
+int SeparatorDisplay::blinkInterval() const {
+    return d->Blink.isActive() ? d->Blink.interval() : 0;
+}
+
+TSeparator& SeparatorDisplay::control() {
+    return d->Control;
+}
+const TSeparator& SeparatorDisplay::control() const {
+    return d->Control;
+}
+
+void SeparatorDisplay::setDotCount(int count) {
+    d->Control.SetCountDot(count);
+}
+void SeparatorDisplay::setLit(bool lit) {
+    d->Control.SetIndOn(lit);
+}
+void SeparatorDisplay::toggle() {
+    d->Control.SetIndOn(!d->Control.IndOn());
+}
+void SeparatorDisplay::setLitColor(const QColor& color) {
+    d->Control.SetColorOn(ToAlphaColor(color));
+}
+void SeparatorDisplay::setUnlitColor(const QColor& color) {
+    d->Control.SetColorOff(ToAlphaColor(color));
+}
+void SeparatorDisplay::setUnlitOpacity(qreal opacity) {
+    d->Control.SetOpacity(static_cast<float>(opacity));
+}
+
+void SeparatorDisplay::setBlinkInterval(int milliseconds) {
+    const int interval = std::max(0, milliseconds);
+    if (interval == blinkInterval()) return;
+    if (interval == 0)
+        d->Blink.stop();
+    else
+        d->Blink.start(interval);
+    Q_EMIT blinkIntervalChanged(interval);
+}
+
+QSGNode* SeparatorDisplay::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
+    return d->Host.UpdateNode(node);
+}
+
+void SeparatorDisplay::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) d->Host.Resize(newGeometry.size());
+}
+
+void SeparatorDisplay::itemChange(ItemChange change, const ItemChangeData& data) {
+    QQuickItem::itemChange(change, data);
+    if (change == ItemSceneChange) {
+        d->Host.WindowChanged(data.window);
+        SetUpAccessibility();
+    }
+    if (change == ItemDevicePixelRatioHasChanged) d->Host.Invalidate();
+}
+
+void SeparatorDisplay::componentComplete() {
+    QQuickItem::componentComplete();
+    SetUpAccessibility();
+}
+
+void SeparatorDisplay::SetUpAccessibility() {
+    if (!d->Host.SetUpAccessibility(QAccessible::StaticText)) return;
+    d->Host.ShowName(NameOf(dotCount()));
+    d->Host.ShowChecked(isLit());
+}
+
+void SeparatorDisplay::releaseResources() {
+    d->Host.Invalidate();
+}
+
+} // namespace SevenSegment
