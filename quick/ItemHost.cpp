@@ -22,7 +22,7 @@
 // The module's type registration, generated beside the items.
 void qml_register_types_SevenSegment();
 
-namespace SevenSegment::detail {
+namespace SevenSegment::quick {
 
 namespace {
 
@@ -409,4 +409,4 @@ std::optional<fw::TAlphaColor> LitOverride(const QQuickItem& item, fw::TAlphaCol
     return (lit & 0x00FFFFFFu) | (alpha << 24);
 }
 
-} // namespace SevenSegment::detail
+} // namespace SevenSegment::quick

@@ -26,7 +26,9 @@
 class QSGNode;
 class QQuickWindow;
 
-namespace SevenSegment::detail {
+// Not SevenSegment::detail, where the widgets keep helpers of the same names:
+// a static program that links both faces would have each defined twice.
+namespace SevenSegment::quick {
 
 // Where the item's pixels land on the window's device: what the picture has
 // to be painted for. A change of the whole-pixel part alone moves the picture
@@ -124,4 +126,4 @@ void ToUtf8(QStringView text, std::string& Into);
 // alpha. A plain item has no palette with a disabled colour, as a widget has.
 std::optional<fw::TAlphaColor> LitOverride(const QQuickItem& item, fw::TAlphaColor lit);
 
-} // namespace SevenSegment::detail
+} // namespace SevenSegment::quick

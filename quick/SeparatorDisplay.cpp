@@ -13,8 +13,8 @@
 
 namespace SevenSegment {
 
-using detail::ToAlphaColor;
-using detail::ToQColor;
+using quick::ToAlphaColor;
+using quick::ToQColor;
 
 namespace {
 
@@ -42,7 +42,7 @@ struct SeparatorDisplay::Private {
         : Host(q, Control, [&q] { q.ControlChanged(); }), Last(Seen::Of(Control)) {}
 
     TSeparator Control{nullptr};
-    detail::ItemHost Host;
+    quick::ItemHost Host;
     Seen Last;
     QTimer Blink;
     bool Scale = true;
@@ -162,7 +162,7 @@ void SeparatorDisplay::UpdateImplicitSize() {
 }
 
 void SeparatorDisplay::FollowEnabled() {
-    d->Control.SetColorOnOverride(detail::LitOverride(*this, d->Control.ColorOn()));
+    d->Control.SetColorOnOverride(quick::LitOverride(*this, d->Control.ColorOn()));
 }
 
 QSGNode* SeparatorDisplay::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {

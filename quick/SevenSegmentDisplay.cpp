@@ -18,8 +18,8 @@
 
 namespace SevenSegment {
 
-using detail::ToAlphaColor;
-using detail::ToQColor;
+using quick::ToAlphaColor;
+using quick::ToQColor;
 
 namespace {
 
@@ -140,7 +140,7 @@ struct SevenSegmentDisplay::Private {
 
     TSevSeg Control{nullptr};
     TDisplayFace Face;
-    detail::ItemHost Host;
+    quick::ItemHost Host;
     Seen Last;
     bool KeepAspect = false;
     // A new text's UTF-8, kept so that its storage is reused.
@@ -192,7 +192,7 @@ void SevenSegmentDisplay::TakeStock(bool Overflowed) {
     // changes another property is heard as a change of its own.
     if (!(Now.Cells == Was.Cells)) {
         QString& name = d->Names[d->NameTurn ^= 1];
-        detail::ShownText(d->Control, d->NameUtf8, name);
+        quick::ShownText(d->Control, d->NameUtf8, name);
         d->Host.ShowName(name);
         Q_EMIT shownTextChanged();
     }
@@ -240,7 +240,7 @@ void SevenSegmentDisplay::UpdateImplicitSize() {
 }
 
 void SevenSegmentDisplay::FollowEnabled() {
-    d->Control.SetColorOnOverride(detail::LitOverride(*this, d->Control.ColorOn()));
+    d->Control.SetColorOnOverride(quick::LitOverride(*this, d->Control.ColorOn()));
 }
 
 int SevenSegmentDisplay::value() const {
@@ -295,7 +295,7 @@ bool SevenSegmentDisplay::keepAspectRatio() const {
 QString SevenSegmentDisplay::shownText() const {
     std::string utf8;
     QString text;
-    detail::ShownText(d->Control, utf8, text);
+    quick::ShownText(d->Control, utf8, text);
     return text;
 }
 
@@ -305,7 +305,7 @@ bool SevenSegmentDisplay::checkOverflow(const QVariant& value) const {
     if (const auto* real = std::get_if<double>(&request)) return !d->Face.Fits(*real);
     if (const auto* text = std::get_if<QString>(&request)) {
         std::string utf8;
-        detail::ToUtf8(*text, utf8);
+        quick::ToUtf8(*text, utf8);
         return !d->Face.Fits(std::string_view(utf8));
     }
     qmlWarning(this) << "checkOverflow: expects a number or a string, not " << TypeName(value);
@@ -332,7 +332,7 @@ void SevenSegmentDisplay::setMode(Mode mode) {
     TakeStock(d->Face.SetMode(ToNumberMode(mode)));
 }
 void SevenSegmentDisplay::setText(const QString& text) {
-    detail::ToUtf8(text, d->Utf8);
+    quick::ToUtf8(text, d->Utf8);
     TakeStock(d->Face.SetText(d->Utf8));
 }
 void SevenSegmentDisplay::display(const QVariant& value) {
