@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -29,36 +30,30 @@ constexpr double ClipMargin = 64;
 // corners differ by less than this cover every pixel alike, to a level.
 constexpr double KeySteps = 256;
 
-constexpr std::uint32_t NoCell = ~std::uint32_t(0);
-
 // Looks kept for one cell shape at most; the least recently used goes first.
 constexpr std::size_t MaxLooksPerShape = 64;
 
-// X times A / 255 for each of the four channels at once, rounded exactly as
-// Qt's raster engine rounds its solid-colour blends.
-inline std::uint32_t ByteMul(std::uint32_t X, std::uint32_t A) {
-    std::uint64_t T = ((std::uint64_t(X) | (std::uint64_t(X) << 24)) & 0x00ff00ff00ff00ffULL) * A;
-    T = (T + ((T >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
-    T &= 0x00ff00ff00ff00ffULL;
-    return std::uint32_t(T) | std::uint32_t(T >> 24);
-}
-
 // Blending into a cell's image is done in floating point and rounded once at
-// the end: where fills share a pixel (the edge two segments have in common) a
-// rounding per fill, followed by the rounding of the finished image's own
-// blend onto the screen, would stray further from filling each polygon
-// straight onto the screen than the antialiasing rounding it may. Each fill's
-// own contribution is still the one Qt computes.
+// the end, and a partly covered pixel takes the exact share of the fill's
+// colour: that is the exact composition of the fills, to float precision.
+// Qt's plain paint rounds each fill's share and each blend; where a pixel is
+// covered by a fill or two the results agree to a level or two, and where
+// dozens of translucent fills stack (thick segments crossing many cells) the
+// roundings of the plain paint pile up and the kept look stays exact. The
+// colour each fill starts from is Qt's own (see Source).
 
 // Partly covered pixels, one at a time.
 void OverEdge(float* Dst, const std::uint8_t* Coverage, int Count, std::uint32_t Src) {
+    float S[4];
+    for (int K = 0; K < 4; ++K)
+        S[K] = float((Src >> (8 * K)) & 0xff);
     for (int I = 0; I < Count; ++I, Dst += 4) {
         const std::uint32_t C = Coverage[I];
         if (C == 0) continue;
-        const std::uint32_t S = C == 255 ? Src : ByteMul(Src, C);
-        const float Keep = float(255 - (S >> 24)) / 255.0f;
+        const float Share = float(C) / 255.0f;
+        const float Keep = 1.0f - S[3] * Share / 255.0f;
         for (int K = 0; K < 4; ++K)
-            Dst[K] = float((S >> (8 * K)) & 0xff) + Dst[K] * Keep;
+            Dst[K] = S[K] * Share + Dst[K] * Keep;
     }
 }
 
@@ -118,6 +113,7 @@ struct TShapeFill {
 };
 
 struct TLook {
+    std::uint64_t Hash = 0;           // of State, as TPaintCache::StateOf makes it
     std::vector<std::uint32_t> State; // each fill's source
     QImage Image;
     std::uint64_t LastUse = 0;
@@ -255,8 +251,9 @@ bool TRecordedFill::SameShape(const TRecordedFill& Other) const {
 }
 
 // A paint of more fills than this is left to the plain path, so that a row of
-// millions of cells does not first fill the memory with its recording.
-constexpr std::size_t MaxRecordedFills = std::size_t(1) << 16;
+// millions of cells does not first fill the memory with its recording; and a
+// fill's index fits 16 bits.
+constexpr std::size_t MaxRecordedFills = 65535;
 
 bool TFillRecorder::Accepts(float AOpacity) {
     if (FInto.size() >= MaxRecordedFills) FSupported = false;
@@ -342,58 +339,107 @@ std::uint32_t TPaintCache::Source(TAlphaColor Color, float Opacity) {
     return Pixel;
 }
 
-bool TPaintCache::Update(std::vector<TRecordedFill>& Fills, const TPlacement& APlacement) {
-    const bool SameGeometry =
-        FValid && APlacement == FPlacement && Fills.size() == FFills.size() &&
-        std::equal(Fills.begin(), Fills.end(), FFills.begin(),
-                   [](const TRecordedFill& A, const TRecordedFill& B) { return A.SameShape(B); });
-    if (!SameGeometry) {
-        FPlacement = APlacement;
-        FFills.assign(Fills.begin(), Fills.end());
-        Rebuild();
-        return FValid;
+namespace {
+
+std::uint64_t Rotl(std::uint64_t X, int R) {
+    return (X << R) | (X >> (64 - R));
+}
+
+std::uint64_t FinalMix(std::uint64_t K) {
+    K ^= K >> 33;
+    K *= 0xff51afd7ed558ccdULL;
+    K ^= K >> 33;
+    K *= 0xc4ceb9fe1a85ec53ULL;
+    K ^= K >> 33;
+    return K;
+}
+
+// A 128-bit digest over pairs of 64-bit words, mixed as MurmurHash3 mixes
+// its blocks.
+class TDigester {
+public:
+    void Add(std::uint64_t K1, std::uint64_t K2) {
+        constexpr std::uint64_t C1 = 0x87c37b91114253d5ULL, C2 = 0x4cf5ad432745937fULL;
+        K1 *= C1, K1 = Rotl(K1, 31), K1 *= C2, H1 ^= K1;
+        H1 = Rotl(H1, 27), H1 += H2, H1 = H1 * 5 + 0x52dce729;
+        K2 *= C2, K2 = Rotl(K2, 33), K2 *= C1, H2 ^= K2;
+        H2 = Rotl(H2, 31), H2 += H1, H2 = H2 * 5 + 0x38495ab5;
+        ++Blocks;
+    }
+    void Add(double A, double B) { Add(std::bit_cast<std::uint64_t>(A), std::bit_cast<std::uint64_t>(B)); }
+    std::pair<std::uint64_t, std::uint64_t> Finish() const {
+        std::uint64_t A = H1 ^ Blocks, B = H2 ^ Blocks;
+        A += B, B += A;
+        A = FinalMix(A), B = FinalMix(B);
+        A += B, B += A;
+        return {A, B};
     }
 
-    // Only colours and opacities changed: show the cells they belong to anew.
-    bool Any = false;
-    for (std::size_t I = 0; I < Fills.size(); ++I) {
-        const TRecordedFill& New = Fills[I];
-        TRecordedFill& Old = FFills[I];
-        if (New.Color == Old.Color && New.Opacity == Old.Opacity) continue;
-        Old.Color = New.Color;
-        Old.Opacity = New.Opacity;
-        const std::uint32_t NewSource = Source(New.Color, New.Opacity);
-        if (NewSource == FSource[I]) continue;
-        FSource[I] = NewSource;
-        if (FCellOf[I] == NoCell) continue;
-        FDirty[FCellOf[I]] = 1;
-        Any = true;
+private:
+    std::uint64_t H1 = 0x9e3779b97f4a7c15ULL, H2 = 0x6a09e667f3bcc909ULL, Blocks = 0;
+};
+
+std::uint64_t Pack(const TPointF& P) {
+    return std::uint64_t(std::bit_cast<std::uint32_t>(P.X)) |
+           (std::uint64_t(std::bit_cast<std::uint32_t>(P.Y)) << 32);
+}
+
+} // namespace
+
+TPaintCache::TDigest TPaintCache::DigestOf(const std::vector<TRecordedFill>& Fills,
+                                           const TPlacement& P) {
+    TDigester D;
+    D.Add(P.Scale, P.FractionX);
+    D.Add(P.FractionY, P.VisibleLeft);
+    D.Add(P.VisibleTop, P.VisibleRight);
+    D.Add(P.VisibleBottom, double(Fills.size()));
+    for (const TRecordedFill& F : Fills) {
+        D.Add(std::uint64_t(F.Count) | (std::uint64_t(F.IsRect) << 8), Pack(F.Points[0]));
+        for (std::size_t K = 1; K < F.Count; K += 2)
+            D.Add(Pack(F.Points[K]), K + 1 < F.Count ? Pack(F.Points[K + 1]) : 0);
     }
-    if (!Any) return true;
-    for (std::size_t C = 0; C < FCells.size(); ++C)
-        if (FDirty[C]) {
-            FDirty[C] = 0;
-            ShowCell(FCells[C]);
-        }
+    const auto [A, B] = D.Finish();
+    return {A, B};
+}
+
+bool TPaintCache::Update(std::vector<TRecordedFill>& Fills, const TPlacement& APlacement) {
+    const TDigest Digest = DigestOf(Fills, APlacement);
+    if (!FValid || Digest != FDigest) {
+        FPlacement = APlacement;
+        FDigest = Digest;
+        Rebuild(Fills);
+        return FValid;
+    }
+    // Only colours and opacities changed: show anew the cells whose fills'
+    // colours differ from what they show.
+    for (TCell& C : FCells)
+        if (StateOf(C, Fills) != C.State) ShowCell(C, Fills);
     return true;
+}
+
+std::uint64_t TPaintCache::StateOf(const TCell& Cell, const std::vector<TRecordedFill>& Fills) {
+    TDigester D;
+    for (std::uint32_t K = Cell.First; K < Cell.First + Cell.Count; K += 2) {
+        const TRecordedFill& A = Fills[FCellFills[K]];
+        const std::uint32_t SA = Source(A.Color, A.Opacity);
+        std::uint32_t SB = 0;
+        if (K + 1 < Cell.First + Cell.Count) {
+            const TRecordedFill& B = Fills[FCellFills[K + 1]];
+            SB = Source(B.Color, B.Opacity);
+        }
+        D.Add(std::uint64_t(SA), std::uint64_t(SB));
+    }
+    return D.Finish().first;
 }
 
 void TPaintCache::Release() {
     FValid = false;
-    std::vector<TRecordedFill>().swap(FFills);
-    std::vector<std::uint32_t>().swap(FSource);
-    std::vector<std::uint32_t>().swap(FCellOf);
-    std::vector<std::uint32_t>().swap(FCellFills);
+    std::vector<std::uint16_t>().swap(FCellFills);
     std::vector<TCell>().swap(FCells);
-    std::vector<std::uint32_t>().swap(FState);
-    std::vector<char>().swap(FDirty);
 }
 
 std::size_t TPaintCache::OwnBytes() const {
-    return FFills.capacity() * sizeof(TRecordedFill) +
-           (FSource.capacity() + FCellOf.capacity() + FCellFills.capacity() + FState.capacity()) *
-               sizeof(std::uint32_t) +
-           FCells.capacity() * sizeof(TCell) + FDirty.capacity();
+    return FCellFills.capacity() * sizeof(std::uint16_t) + FCells.capacity() * sizeof(TCell);
 }
 
 std::size_t TPaintCache::SharedBytes() {
@@ -440,12 +486,10 @@ bool ToDevice(const TRecordedFill& F, const TPaintCache::TPlacement& P, TDeviceF
 
 } // namespace
 
-void TPaintCache::Rebuild() {
+void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
     FValid = false;
     FCells.clear();
-    const std::size_t N = FFills.size();
-    FSource.resize(N);
-    FCellOf.assign(N, 0);
+    const std::size_t N = Fills.size();
     TStore& St = Store();
 
     // Each fill's mask: found in the store when some cache has made it, else
@@ -470,7 +514,7 @@ void TPaintCache::Rebuild() {
         TDeviceFill D;
         std::vector<std::int64_t> Key;
         for (std::size_t I = 0; I < N; ++I) {
-            const TRecordedFill& F = FFills[I];
+            const TRecordedFill& F = Fills[I];
             if (!ToDevice(F, FPlacement, D)) continue;
             // Whole-pixel positions must stay exact ints, and no mask may
             // dwarf what a display may keep.
@@ -549,7 +593,7 @@ void TPaintCache::Rebuild() {
             Painter.setBrush(Qt::white);
             const double Scale = FPlacement.Scale;
             for (const TNewMask& M : New) {
-                const TRecordedFill& F = FFills[M.Fill];
+                const TRecordedFill& F = Fills[M.Fill];
                 const TPlacedFill& P = Placed[M.Fill];
                 if (M.Clipped) {
                     Painter.setTransform(QTransform::fromTranslate(M.AtlasX - P.X, M.AtlasY - P.Y));
@@ -671,39 +715,50 @@ void TPaintCache::Rebuild() {
         }
     }
 
-    // Cells in order of their first fill, each with its fills in paint order.
-    std::vector<std::uint32_t> CellIndex(N, ~std::uint32_t(0));
-    FCellFills.clear();
-    std::vector<std::uint32_t> Counts;
+    // Cells in order of their first fill, each with its fills in paint order,
+    // and with only what lands on the device: the looks keep no pixel that
+    // cannot show.
+    const bool Bounded = std::isfinite(FPlacement.VisibleLeft) &&
+                         std::isfinite(FPlacement.VisibleRight) &&
+                         std::isfinite(FPlacement.VisibleTop) &&
+                         std::isfinite(FPlacement.VisibleBottom);
+    auto Shown = [&](TRect A) {
+        if (!Bounded) return A;
+        A.Left = std::max(A.Left, int(FPlacement.VisibleLeft));
+        A.Top = std::max(A.Top, int(FPlacement.VisibleTop));
+        A.Right = std::min(A.Right, int(FPlacement.VisibleRight));
+        A.Bottom = std::min(A.Bottom, int(FPlacement.VisibleBottom));
+        return A;
+    };
+    constexpr std::uint32_t None = ~std::uint32_t(0);
+    std::vector<std::uint32_t> CellIndex(N, None), CellOf(N, None), Counts;
+    std::vector<TRect> CellArea;
     for (std::size_t I = 0; I < N; ++I) {
-        if (!Placed[I].Drawn || Placed[I].Mask->Covered.Empty()) {
-            // Covers no pixel: belongs to no cell, and never makes one dirty.
-            FCellOf[I] = NoCell;
-            continue;
-        }
+        if (!Placed[I].Drawn || Placed[I].Mask->Covered.Empty()) continue; // covers no pixel
         const std::uint32_t R = Root(std::uint32_t(I));
-        if (CellIndex[R] == ~std::uint32_t(0)) {
+        if (CellIndex[R] == None) {
+            const TRect A = Shown(Area[R]);
+            if (A.Empty()) continue; // wholly off the device
             CellIndex[R] = std::uint32_t(FCells.size());
             TCell& C = FCells.emplace_back();
-            C.X = Area[R].Left;
-            C.Y = Area[R].Top;
+            C.X = A.Left;
+            C.Y = A.Top;
+            CellArea.push_back(A);
             Counts.push_back(0);
         }
-        FCellOf[I] = CellIndex[R];
+        CellOf[I] = CellIndex[R];
         ++Counts[CellIndex[R]];
     }
     std::uint32_t Next = 0;
     for (std::size_t C = 0; C < FCells.size(); ++C) {
         FCells[C].First = Next;
-        Next += Counts[C];
-        Counts[C] = FCells[C].First;
+        FCells[C].Count = Counts[C];
+        Counts[C] = Next;
+        Next += FCells[C].Count;
     }
-    FCellFills.resize(Next);
+    FCellFills.assign(Next, 0);
     for (std::size_t I = 0; I < N; ++I)
-        if (Placed[I].Drawn && !Placed[I].Mask->Covered.Empty())
-            FCellFills[Counts[FCellOf[I]]++] = std::uint32_t(I);
-    for (std::size_t C = 0; C < FCells.size(); ++C)
-        FCells[C].Count = (C + 1 < FCells.size() ? FCells[C + 1].First : Next) - FCells[C].First;
+        if (CellOf[I] != None) FCellFills[Counts[CellOf[I]]++] = std::uint16_t(I);
 
     // Each cell's shape: its size and its masks' places in it. Cells alike up
     // to a whole-pixel shift, in this display or another, share one.
@@ -711,9 +766,9 @@ void TPaintCache::Rebuild() {
     {
         const std::lock_guard Guard(St.Lock);
         std::vector<std::int64_t> Key;
-        for (TCell& C : FCells) {
-            const std::uint32_t Root0 = FCellFills[C.First];
-            const TRect& A = Area[Root(Root0)];
+        for (std::size_t Index = 0; Index < FCells.size(); ++Index) {
+            TCell& C = FCells[Index];
+            const TRect& A = CellArea[Index];
             Key.clear();
             Key.push_back(C.Count);
             Key.push_back(A.Right - A.Left);
@@ -748,23 +803,25 @@ void TPaintCache::Rebuild() {
         FCells.clear();
         return;
     }
-    for (std::size_t I = 0; I < N; ++I)
-        FSource[I] = Source(FFills[I].Color, FFills[I].Opacity);
-    FDirty.assign(FCells.size(), 0);
     for (TCell& C : FCells)
-        ShowCell(C);
+        ShowCell(C, Fills);
     FValid = true;
 }
 
-void TPaintCache::ShowCell(TCell& Cell) {
+void TPaintCache::ShowCell(TCell& Cell, const std::vector<TRecordedFill>& Fills) {
     TShape& S = *Cell.Shape;
+    Cell.State = StateOf(Cell, Fills);
+    // The sources are asked for before the lock, which asking Qt takes.
+    thread_local std::vector<std::uint32_t> FState;
     FState.resize(Cell.Count);
-    for (std::uint32_t K = 0; K < Cell.Count; ++K)
-        FState[K] = FSource[FCellFills[Cell.First + K]];
+    for (std::uint32_t K = 0; K < Cell.Count; ++K) {
+        const TRecordedFill& F = Fills[FCellFills[Cell.First + K]];
+        FState[K] = Source(F.Color, F.Opacity);
+    }
     TStore& St = Store();
     const std::lock_guard Guard(St.Lock);
     for (TLook& L : S.Looks)
-        if (L.State == FState) {
+        if (L.Hash == Cell.State && L.State == FState) {
             L.LastUse = ++St.Tick;
             Cell.Look = L.Image;
             return;
@@ -779,29 +836,46 @@ void TPaintCache::ShowCell(TCell& Cell) {
         if ((Src >> 24) == 0) continue;
         const TShapeFill& F = S.Fills[K];
         const TMask& M = *F.Mask;
-        for (int Row = M.Covered.Top; Row < M.Covered.Bottom; ++Row) {
+        // The cell may be cut to what shows: only the mask's rows and columns
+        // inside it are blended, and every pointer is formed from a column in
+        // the cell, never from the mask's corner.
+        const int Top = std::max(M.Covered.Top, -F.Y);
+        const int Bottom = std::min(M.Covered.Bottom, S.Height - F.Y);
+        const int Left = -F.X, Right = S.Width - F.X; // the cell's columns in the mask's
+        for (int Row = Top; Row < Bottom; ++Row) {
             const TRowSpan& R = M.Rows[std::size_t(Row)];
-            if (R.Begin >= R.End) continue;
-            // The covered pixels lie inside the cell, though the mask's own
-            // box may reach past it: every pointer is formed from a column in
-            // the cell, never from the box's corner.
+            const int Lo = std::max(R.Begin, Left), Hi = std::min(R.End, Right);
+            if (Lo >= Hi) continue;
+            const int FullLo = std::clamp(R.FullBegin, Lo, Hi);
+            const int FullHi = std::clamp(R.FullEnd, FullLo, Hi);
             float* Line = St.Scratch.data() + std::size_t(F.Y + Row) * std::size_t(S.Width) * 4;
             auto At = [&](int Column) { return Line + std::size_t(F.X + Column) * 4; };
             const std::uint8_t* C = M.Coverage.data() + std::size_t(Row) * std::size_t(M.Width);
-            OverEdge(At(R.Begin), C + R.Begin, R.FullBegin - R.Begin, Src);
-            OverFull(At(R.FullBegin), R.FullEnd - R.FullBegin, Src);
-            OverEdge(At(R.FullEnd), C + R.FullEnd, R.End - R.FullEnd, Src);
+            OverEdge(At(Lo), C + Lo, FullLo - Lo, Src);
+            OverFull(At(FullLo), FullHi - FullLo, Src);
+            OverEdge(At(FullHi), C + FullHi, Hi - FullHi, Src);
         }
     }
     QImage Image(S.Width, S.Height, QImage::Format_ARGB32_Premultiplied);
     const float* From = St.Scratch.data();
-    for (int Y = 0; Y < S.Height; ++Y) {
-        auto* To = reinterpret_cast<std::uint32_t*>(Image.scanLine(Y));
-        for (int X = 0; X < S.Width; ++X, From += 4) {
-            std::uint32_t Pixel = 0;
-            for (int K = 0; K < 4; ++K)
-                Pixel |= std::uint32_t(From[K] + 0.5f) << (8 * K);
-            To[X] = Pixel;
+    for (int Y = 0; Y < S.Height; ++Y, From += 4 * std::size_t(S.Width)) {
+        std::uint8_t* To = Image.scanLine(Y);
+        if constexpr (std::endian::native == std::endian::little) {
+            // Channel K is byte K of the pixel: a plain loop the compiler
+            // turns into vector code.
+            const int Count = 4 * S.Width;
+            const float* __restrict In = From;
+            std::uint8_t* __restrict Out = To;
+            for (int I = 0; I < Count; ++I)
+                Out[I] = std::uint8_t(In[I] + 0.5f);
+        } else {
+            auto* Pixels = reinterpret_cast<std::uint32_t*>(To);
+            for (int X = 0; X < S.Width; ++X) {
+                std::uint32_t Pixel = 0;
+                for (int K = 0; K < 4; ++K)
+                    Pixel |= std::uint32_t(From[4 * X + K] + 0.5f) << (8 * K);
+                Pixels[X] = Pixel;
+            }
         }
     }
     // A large scratch image is not kept between looks.
@@ -817,6 +891,7 @@ void TPaintCache::ShowCell(TCell& Cell) {
     }
     TLook& L = S.Looks.emplace_back();
     L.State = FState;
+    L.Hash = Cell.State;
     L.Image = Image;
     L.LastUse = ++St.Tick;
     St.LookBytes += ImageBytes(Image);

@@ -88,8 +88,10 @@ private:
 /// (under a lock, so that a render thread may paint too): a dashboard of
 /// displays with the same settings keeps one set of looks between them.
 ///
-/// Memory: a cache keeps its recording (a few dozen bytes a fill) and its
-/// cells; everything larger lives in the shared store. No display may need
+/// Memory: a cache keeps a few bytes a fill and its cells; everything larger
+/// lives in the shared store. A new recording is told from the one shown by a
+/// 128-bit digest of every corner (the chance that two different geometries
+/// agree in it is far below that of a fault in the memory holding them). No display may need
 /// more than MaxKeptBytes there (the masks and one look per cell it shows):
 /// past that, Update refuses and the caller paints plainly. Looks that no
 /// display shows right now are kept for reuse up to the same figure in all,
@@ -171,25 +173,32 @@ public:
 
 private:
     struct TCell {
-        int X = 0, Y = 0;                    // top-left, device pixels from the origin
-        std::uint32_t First = 0, Count = 0;  // in FCellFills
+        int X = 0, Y = 0;                   // top-left, device pixels from the origin
+        std::uint32_t First = 0, Count = 0; // in FCellFills
+        std::uint64_t State = 0;            // a digest of the fills' colours it shows
         std::shared_ptr<TShape> Shape;
         QImage Look;
     };
 
-    void Rebuild();
-    void ShowCell(TCell& Cell);
+    /// A digest of a recording's corners and kinds and of the placement.
+    struct TDigest {
+        std::uint64_t A = 0, B = 0;
+        friend bool operator==(const TDigest&, const TDigest&) = default;
+    };
+    static TDigest DigestOf(const std::vector<TRecordedFill>& Fills, const TPlacement& APlacement);
+
+    void Rebuild(const std::vector<TRecordedFill>& Fills);
+    std::uint64_t StateOf(const TCell& Cell, const std::vector<TRecordedFill>& Fills);
+    void ShowCell(TCell& Cell, const std::vector<TRecordedFill>& Fills);
     std::uint32_t Source(TAlphaColor Color, float Opacity);
 
     bool FValid = false;
     TPlacement FPlacement;
-    std::vector<TRecordedFill> FFills;  // what the look shows
-    std::vector<std::uint32_t> FSource; // each fill's premultiplied colour times opacity
-    std::vector<std::uint32_t> FCellOf; // each fill's cell
-    std::vector<std::uint32_t> FCellFills;
+    // The geometry shown is known by its digest alone: a display keeps no
+    // copy of its recording.
+    TDigest FDigest;
+    std::vector<std::uint16_t> FCellFills; // the cells' fills, cell after cell
     std::vector<TCell> FCells;
-    std::vector<std::uint32_t> FState; // a cell's sources while it is looked up
-    std::vector<char> FDirty;
     struct TSourceMemo {
         TAlphaColor Color = 0;
         float Opacity = -1;

@@ -53,11 +53,16 @@ void TScreenPainter::Paint(QPainter& APainter, TControl& AControl) {
     const bool Bounded = std::isfinite(Visible.Left) && std::isfinite(Visible.Right) &&
                          std::isfinite(Visible.Top) && std::isfinite(Visible.Bottom);
     if (Bounded) {
+        // The device's own pixels, not a pixel more: the looks keep nothing
+        // that cannot show. The way there and back through the control's
+        // space may miss a whole pixel by a rounding error; that is forgiven.
+        const TRectF64 Exact = VisibleRect(APainter, -1);
         const double S = Placement.Scale, X = std::floor(Device.dx()), Y = std::floor(Device.dy());
-        Placement.VisibleLeft = std::floor(S * Visible.Left + Device.dx()) - X;
-        Placement.VisibleTop = std::floor(S * Visible.Top + Device.dy()) - Y;
-        Placement.VisibleRight = std::ceil(S * Visible.Right + Device.dx()) - X;
-        Placement.VisibleBottom = std::ceil(S * Visible.Bottom + Device.dy()) - Y;
+        constexpr double Slack = 1e-6;
+        Placement.VisibleLeft = std::floor(S * Exact.Left + Device.dx() + Slack) - X;
+        Placement.VisibleTop = std::floor(S * Exact.Top + Device.dy() + Slack) - Y;
+        Placement.VisibleRight = std::ceil(S * Exact.Right + Device.dx() - Slack) - X;
+        Placement.VisibleBottom = std::ceil(S * Exact.Bottom + Device.dy() - Slack) - Y;
     }
     if (FInvalid || !FCache.Holds(Placement)) {
         std::vector<TRecordedFill>& Fills = RecordingBuffer();

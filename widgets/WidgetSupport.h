@@ -36,13 +36,19 @@ public:
 
     // Style-sheet background (or the palette's Window with
     // autoFillBackground, which Qt has painted already), then the control.
+    // The first paint also starts watching the widget, so that a hidden
+    // widget gives back the memory kept for its repaints.
     void Paint(QWidget& widget);
+
+    // The kept look goes; the next paint records anew.
+    void Release() { FPainter.Release(); }
 
 private:
     fw::TControl* FControl;
     std::function<void()> FChanged;
     fw::qt::TScreenPainter FPainter;
     bool FResizing = false;
+    QWidget* FWatched = nullptr; // the widget whose hiding releases the look
 };
 
 // 0xAARRGGBB both ways; an invalid QColor is transparent.

@@ -38,6 +38,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
     void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    /// A hidden control keeps no look for repaints: its memory goes back.
+    void hideEvent(QHideEvent* Event) override;
 
 private:
     QPointF Fraction() const;
