@@ -26,34 +26,36 @@ constexpr double MaxCoordinate = 1 << 24;
 // clipped; fills inside it are rasterised exactly as a plain paint would.
 constexpr double ClipMargin = 64;
 
-// Mask shapes are told apart at Qt's own subpixel resolution: two fills whose
-// corners differ by less than this cover every pixel alike, to a level.
-constexpr double KeySteps = 256;
-
 // Looks kept for one cell shape at most; the least recently used goes first.
 constexpr std::size_t MaxLooksPerShape = 64;
 
+// X times A / 255 for each of the four channels at once, rounded exactly as
+// Qt's raster engine rounds a fill's share of a partly covered pixel.
+inline std::uint32_t ByteMul(std::uint32_t X, std::uint32_t A) {
+    std::uint64_t T = ((std::uint64_t(X) | (std::uint64_t(X) << 24)) & 0x00ff00ff00ff00ffULL) * A;
+    T = (T + ((T >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
+    T &= 0x00ff00ff00ff00ffULL;
+    return std::uint32_t(T) | std::uint32_t(T >> 24);
+}
+
 // Blending into a cell's image is done in floating point and rounded once at
-// the end, and a partly covered pixel takes the exact share of the fill's
-// colour: that is the exact composition of the fills, to float precision.
-// Qt's plain paint rounds each fill's share and each blend; where a pixel is
-// covered by a fill or two the results agree to a level or two, and where
-// dozens of translucent fills stack (thick segments crossing many cells) the
-// roundings of the plain paint pile up and the kept look stays exact. The
-// colour each fill starts from is Qt's own (see Source).
+// the end; each fill's share of a pixel is the one Qt computes (its colour as
+// Qt rounds it, times the coverage, rounded as Qt rounds it), so that a pixel
+// of one fill is Qt's to the bit. Qt's plain paint also rounds every blend;
+// where a pixel is covered by a fill or two the results agree to a level or
+// two, and where many translucent fills stack (thick segments crossing many
+// cells) those roundings pile up and the kept look stays the exact blend of
+// the same shares.
 
 // Partly covered pixels, one at a time.
 void OverEdge(float* Dst, const std::uint8_t* Coverage, int Count, std::uint32_t Src) {
-    float S[4];
-    for (int K = 0; K < 4; ++K)
-        S[K] = float((Src >> (8 * K)) & 0xff);
     for (int I = 0; I < Count; ++I, Dst += 4) {
         const std::uint32_t C = Coverage[I];
         if (C == 0) continue;
-        const float Share = float(C) / 255.0f;
-        const float Keep = 1.0f - S[3] * Share / 255.0f;
+        const std::uint32_t S = C == 255 ? Src : ByteMul(Src, C);
+        const float Keep = float(255 - (S >> 24)) / 255.0f;
         for (int K = 0; K < 4; ++K)
-            Dst[K] = S[K] * Share + Dst[K] * Keep;
+            Dst[K] = float((S >> (8 * K)) & 0xff) + Dst[K] * Keep;
     }
 }
 
@@ -503,11 +505,11 @@ void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
     struct TNewMask {
         std::size_t Fill = 0;
         int AtlasX = 0, AtlasY = 0;
-        bool Clipped = false;
-        std::size_t First = 0, Count = 0; // a clipped fill's corners in ClippedPoints
+        bool Polygon = false;
+        std::size_t First = 0, Count = 0; // a polygon's corners in PolygonPoints
     };
     std::vector<TNewMask> New;
-    std::vector<QPointF> ClippedPoints;
+    std::vector<QPointF> PolygonPoints;
     std::int64_t Bytes = 0;
     {
         const std::lock_guard Guard(St.Lock);
@@ -522,17 +524,45 @@ void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
                   D.MaxY < MaxCoordinate && (D.MaxX - D.MinX + 2) * (D.MaxY - D.MinY + 2) * 5 <
                                                 double(MaxKeptBytes)))
                 return;
-            const double OriginX = std::floor(D.MinX), OriginY = std::floor(D.MinY);
+            double OriginX = std::floor(D.MinX), OriginY = std::floor(D.MinY);
             Key.clear();
-            // A clipped fill is drawn in device pixels, an unclipped one in the
-            // control's own coordinates, as a plain paint draws it.
-            Key.push_back(D.Count * 4 + (F.IsRect ? 1 : 0) + (D.Clipped ? 2 : 0));
-            if (!D.Clipped) {
-                Key.push_back(std::llround(FPlacement.Scale * 65536));
-            }
-            for (int K = 0; K < D.Count; ++K) {
-                Key.push_back(std::llround((D.Points[K].X - OriginX) * KeySteps));
-                Key.push_back(std::llround((D.Points[K].Y - OriginY) * KeySteps));
+            // A rectangle cut at the margin is drawn as the polygon it became.
+            const bool AsPolygon = !F.IsRect || D.Clipped;
+            Key.push_back(D.Count * 2 + (AsPolygon ? 0 : 1));
+            if (!AsPolygon) {
+                // Qt rasterises a rectangle at a finer grid of its own: shared
+                // only where the corners in device pixels are equal to the bit
+                // (whole pixels apart), and drawn from the control's own
+                // coordinates under a transform that differs from the
+                // screen's by whole pixels only, as a plain paint draws it.
+                Key.push_back(std::bit_cast<std::int64_t>(FPlacement.Scale));
+                for (int K = 0; K < D.Count; ++K) {
+                    Key.push_back(std::bit_cast<std::int64_t>(D.Points[K].X - OriginX));
+                    Key.push_back(std::bit_cast<std::int64_t>(D.Points[K].Y - OriginY));
+                }
+            } else {
+                // Qt fills a polygon from its corners rounded to 1/64 of a
+                // device pixel (26.6 fixed point), half up. Those fixed-point
+                // corners, from the whole pixel at or above and left of them,
+                // are the mask's key, and the mask is drawn from them: polygons
+                // that Qt would cover alike, and only those, share one.
+                std::int64_t MinX = INT64_MAX, MinY = INT64_MAX;
+                for (int K = 0; K < D.Count; ++K) {
+                    TPointF64& Pt = D.Points[std::size_t(K)];
+                    Pt.X = std::floor(Pt.X * 64 + 0.5) / 64;
+                    Pt.Y = std::floor(Pt.Y * 64 + 0.5) / 64;
+                    MinX = std::min(MinX, std::int64_t(Pt.X * 64));
+                    MinY = std::min(MinY, std::int64_t(Pt.Y * 64));
+                }
+                OriginX = std::floor(double(MinX) / 64);
+                OriginY = std::floor(double(MinY) / 64);
+                D.MaxX = D.MaxY = -INFINITY;
+                for (int K = 0; K < D.Count; ++K) {
+                    const TPointF64& Pt = D.Points[std::size_t(K)];
+                    D.MaxX = std::max(D.MaxX, Pt.X), D.MaxY = std::max(D.MaxY, Pt.Y);
+                    Key.push_back(std::int64_t((Pt.X - OriginX) * 64));
+                    Key.push_back(std::int64_t((Pt.Y - OriginY) * 64));
+                }
             }
             std::uint64_t Hash = 0xcbf29ce484222325ULL;
             for (const std::int64_t V : Key)
@@ -553,13 +583,14 @@ void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
                 St.Insert(St.Masks, P.Mask);
                 TNewMask& M = New.emplace_back();
                 M.Fill = I;
-                M.Clipped = D.Clipped;
-                if (D.Clipped) {
-                    M.First = ClippedPoints.size();
+                M.Polygon = AsPolygon;
+                if (M.Polygon) {
+                    // The fixed-point corners, from the mask's own corner.
+                    M.First = PolygonPoints.size();
                     M.Count = std::size_t(D.Count);
                     for (int K = 0; K < D.Count; ++K)
-                        ClippedPoints.emplace_back(D.Points[std::size_t(K)].X,
-                                                   D.Points[std::size_t(K)].Y);
+                        PolygonPoints.emplace_back(D.Points[std::size_t(K)].X - OriginX,
+                                                   D.Points[std::size_t(K)].Y - OriginY);
                 }
             }
             Bytes += std::int64_t(P.Mask->Width) * P.Mask->Height;
@@ -595,9 +626,11 @@ void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
             for (const TNewMask& M : New) {
                 const TRecordedFill& F = Fills[M.Fill];
                 const TPlacedFill& P = Placed[M.Fill];
-                if (M.Clipped) {
-                    Painter.setTransform(QTransform::fromTranslate(M.AtlasX - P.X, M.AtlasY - P.Y));
-                    Painter.drawPolygon(ClippedPoints.data() + M.First, int(M.Count),
+                if (M.Polygon) {
+                    // Multiples of 1/64 a whole number of pixels from where Qt
+                    // would put them: Qt covers the same pixels the same way.
+                    Painter.setTransform(QTransform::fromTranslate(M.AtlasX, M.AtlasY));
+                    Painter.drawPolygon(PolygonPoints.data() + M.First, int(M.Count),
                                         Qt::OddEvenFill);
                     continue;
                 }
@@ -606,16 +639,9 @@ void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
                 Painter.setTransform(QTransform(Scale, 0, 0, Scale,
                                                 FPlacement.FractionX - P.X + M.AtlasX,
                                                 FPlacement.FractionY - P.Y + M.AtlasY));
-                if (F.IsRect) {
-                    Painter.drawRect(QRectF(QPointF(F.Points[0].X, F.Points[0].Y),
-                                            QPointF(F.Points[2].X, F.Points[2].Y))
-                                         .normalized());
-                } else {
-                    std::array<QPointF, TRecordedFill::MaxCorners> Q;
-                    for (std::size_t K = 0; K < F.Count; ++K)
-                        Q[K] = QPointF(F.Points[K].X, F.Points[K].Y);
-                    Painter.drawPolygon(Q.data(), F.Count, Qt::OddEvenFill);
-                }
+                Painter.drawRect(QRectF(QPointF(F.Points[0].X, F.Points[0].Y),
+                                        QPointF(F.Points[2].X, F.Points[2].Y))
+                                     .normalized());
             }
         }
         for (const TNewMask& M : New) {

@@ -116,9 +116,10 @@ public:
 
 // Where the kept look and the plain fill part by more than the tolerance, the
 // reason must be the documented one: more than two translucent fills stacked
-// on the pixel, where Qt's rounding after every fill drifts. There the kept
-// look must be the exact composition (each fill's coverage as Qt rasterises
-// it, its colour as Qt rounds it, blended in double precision, rounded once).
+// on the pixel, where Qt's rounding after every blend drifts. There the kept
+// look must be the exact blend of the fills' shares (each fill's coverage as
+// Qt rasterises it, its colour and share as Qt rounds them, blended in double
+// precision, rounded once).
 // Returns what is wrong, or nothing.
 std::string Judge(const QImage& Plain, const QImage& Kept, fw::TControl& Control, qreal Ratio,
                   QPointF Shift, bool Opaque) {
@@ -168,16 +169,23 @@ std::string Judge(const QImage& Plain, const QImage& Kept, fw::TControl& Control
             for (int S = 0; S < 4; ++S)
                 C[S] = double((B >> (8 * S)) & 0xff);
             int Stacked = 0;
-            std::ostringstream Dbg; Dbg << " bg " << std::hex << B;
+            // The fills on the pixel, for the message: coverage and colour.
+            std::ostringstream On;
+            On << ", background " << std::hex << B << ", fills";
             for (std::size_t I = 0; I < Log.Fills.size(); ++I) {
                 const int Cov = Coverage[I].constScanLine(Y)[X];
                 if (Cov == 0) continue;
-                Dbg << " [" << std::dec << Cov << " " << std::hex << Source[I] << "]";
-                const double A = double(Source[I] >> 24) * Cov / 255.0;
+                On << " " << std::dec << Cov << "/255 of " << std::hex << Source[I];
                 Stacked = (Cov == 255 && (Source[I] >> 24) == 255) ? 0 : Stacked + 1;
+                // Qt's share: each channel times the coverage, rounded.
+                QRgb Share = 0;
+                for (int S = 0; S < 32; S += 8) {
+                    const int V = int((Source[I] >> S) & 0xff) * Cov;
+                    Share |= QRgb((V + (V >> 8) + 0x80) >> 8) << S;
+                }
+                const double A = double(Share >> 24);
                 for (int S = 0; S < 4; ++S)
-                    C[S] = double((Source[I] >> (8 * S)) & 0xff) * Cov / 255.0 +
-                           C[S] * (1 - A / 255.0);
+                    C[S] = double((Share >> (8 * S)) & 0xff) + C[S] * (1 - A / 255.0);
             }
             int FromExact = 0;
             for (int S = 0; S < 4; ++S)
@@ -186,7 +194,7 @@ std::string Judge(const QImage& Plain, const QImage& Kept, fw::TControl& Control
             if (Stacked >= 3 && FromExact <= Tolerance) continue;
             Wrong << "pixel (" << X << ", " << Y << "): plain " << std::hex << P << ", kept " << K
                   << std::dec << ", " << Stacked << " translucent fills stacked, " << FromExact
-                  << " from the exact composition" << Dbg.str() << "\n";
+                  << " from the exact blend" << On.str() << "\n";
             if (Wrong.tellp() > 2000) return Wrong.str();
         }
     return Wrong.str();
@@ -290,9 +298,33 @@ QImage HostRender(fw::qt::TControlWidget& Host, qreal Ratio, bool Opaque) {
     return Image;
 }
 
+// What the form host showed before it kept looks: the same control, each
+// polygon filled by Qt in the widget's own paint, rendered the same way.
+class PlainHost final : public QWidget {
+public:
+    PlainHost(fw::qt::TControlWidget& Host, TSevSeg& Control) : FHost(Host), FControl(Control) {
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(Host.geometry());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter Painter(this);
+        Painter.translate(FControl.Position().X() - FHost.x(), FControl.Position().Y() - FHost.y());
+        fw::qt::TQtCanvas Canvas(Painter);
+        FControl.PaintTo(Canvas);
+    }
+
+private:
+    fw::qt::TControlWidget& FHost;
+    TSevSeg& FControl;
+};
+
 QImage HostExpected(fw::qt::TControlWidget& Host, TSevSeg& S, qreal Ratio, bool Opaque) {
-    const QPointF Fraction(S.Position().X() - Host.x(), S.Position().Y() - Host.y());
-    return PlainPaint(S, Host.size(), Ratio, Fraction, Opaque);
+    PlainHost Plain(Host, S);
+    QImage Image = Background(DeviceSize(Host.size(), Ratio), Ratio, Opaque);
+    Plain.render(&Image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return Image;
 }
 
 } // namespace
