@@ -459,14 +459,43 @@ struct TDeviceFill {
     int Count = 0;
     bool Clipped = false;
     double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+    QRectF Local; // a rectangle, in the control's space, cut as the plain paint cuts it
 };
 
 bool ToDevice(const TRecordedFill& F, const TPaintCache::TPlacement& P, TDeviceFill& D) {
     D.Count = F.Count;
     D.Clipped = false;
-    for (std::size_t K = 0; K < F.Count; ++K)
-        D.Points[K] = {P.Scale * double(F.Points[K].X) + P.FractionX,
-                       P.Scale * double(F.Points[K].Y) + P.FractionY};
+    const TRectF64 Clip{P.VisibleLeft - ClipMargin, P.VisibleTop - ClipMargin,
+                        P.VisibleRight + ClipMargin, P.VisibleBottom + ClipMargin};
+    if (F.IsRect) {
+        // Qt fills a rectangle its own way, not as the polygon of its corners:
+        // it stays a rectangle, cut in the control's space where it reaches
+        // far past the device.
+        D.Local = QRectF(QPointF(F.Points[0].X, F.Points[0].Y),
+                         QPointF(F.Points[2].X, F.Points[2].Y))
+                      .normalized();
+        const QRectF Keep(QPointF((Clip.Left - P.FractionX) / P.Scale,
+                                  (Clip.Top - P.FractionY) / P.Scale),
+                          QPointF((Clip.Right - P.FractionX) / P.Scale,
+                                  (Clip.Bottom - P.FractionY) / P.Scale));
+        if (std::isfinite(Keep.width()) && std::isfinite(Keep.height()) &&
+            !Keep.contains(D.Local)) {
+            D.Local &= Keep;
+            D.Clipped = true;
+            if (D.Local.isEmpty()) return false;
+        }
+        const double L = D.Local.left(), T = D.Local.top(), R = D.Local.right(),
+                     B = D.Local.bottom();
+        D.Count = 4;
+        D.Points[0] = {P.Scale * L + P.FractionX, P.Scale * T + P.FractionY};
+        D.Points[1] = {P.Scale * R + P.FractionX, P.Scale * T + P.FractionY};
+        D.Points[2] = {P.Scale * R + P.FractionX, P.Scale * B + P.FractionY};
+        D.Points[3] = {P.Scale * L + P.FractionX, P.Scale * B + P.FractionY};
+    } else {
+        for (std::size_t K = 0; K < F.Count; ++K)
+            D.Points[K] = {P.Scale * double(F.Points[K].X) + P.FractionX,
+                           P.Scale * double(F.Points[K].Y) + P.FractionY};
+    }
     auto Bounds = [&] {
         D.MinX = D.MinY = INFINITY, D.MaxX = D.MaxY = -INFINITY;
         for (int K = 0; K < D.Count; ++K) {
@@ -475,8 +504,7 @@ bool ToDevice(const TRecordedFill& F, const TPaintCache::TPlacement& P, TDeviceF
         }
     };
     Bounds();
-    const TRectF64 Clip{P.VisibleLeft - ClipMargin, P.VisibleTop - ClipMargin,
-                        P.VisibleRight + ClipMargin, P.VisibleBottom + ClipMargin};
+    if (F.IsRect) return std::isfinite(D.MinX + D.MaxX + D.MinY + D.MaxY);
     if (D.MinX >= Clip.Left && D.MaxX <= Clip.Right && D.MinY >= Clip.Top && D.MaxY <= Clip.Bottom)
         return std::isfinite(D.MinX + D.MaxX + D.MinY + D.MaxY);
     D.Count = ClipPolygon({D.Points.data(), std::size_t(D.Count)}, Clip, D.Points);
@@ -507,6 +535,7 @@ void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
         int AtlasX = 0, AtlasY = 0;
         bool Polygon = false;
         std::size_t First = 0, Count = 0; // a polygon's corners in PolygonPoints
+        QRectF Local;                     // a rectangle
     };
     std::vector<TNewMask> New;
     std::vector<QPointF> PolygonPoints;
@@ -526,8 +555,7 @@ void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
                 return;
             double OriginX = std::floor(D.MinX), OriginY = std::floor(D.MinY);
             Key.clear();
-            // A rectangle cut at the margin is drawn as the polygon it became.
-            const bool AsPolygon = !F.IsRect || D.Clipped;
+            const bool AsPolygon = !F.IsRect;
             Key.push_back(D.Count * 2 + (AsPolygon ? 0 : 1));
             if (!AsPolygon) {
                 // Qt rasterises a rectangle at a finer grid of its own: shared
@@ -584,6 +612,7 @@ void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
                 TNewMask& M = New.emplace_back();
                 M.Fill = I;
                 M.Polygon = AsPolygon;
+                M.Local = D.Local;
                 if (M.Polygon) {
                     // The fixed-point corners, from the mask's own corner.
                     M.First = PolygonPoints.size();
@@ -624,7 +653,6 @@ void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
             Painter.setBrush(Qt::white);
             const double Scale = FPlacement.Scale;
             for (const TNewMask& M : New) {
-                const TRecordedFill& F = Fills[M.Fill];
                 const TPlacedFill& P = Placed[M.Fill];
                 if (M.Polygon) {
                     // Multiples of 1/64 a whole number of pixels from where Qt
@@ -639,9 +667,7 @@ void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
                 Painter.setTransform(QTransform(Scale, 0, 0, Scale,
                                                 FPlacement.FractionX - P.X + M.AtlasX,
                                                 FPlacement.FractionY - P.Y + M.AtlasY));
-                Painter.drawRect(QRectF(QPointF(F.Points[0].X, F.Points[0].Y),
-                                        QPointF(F.Points[2].X, F.Points[2].Y))
-                                     .normalized());
+                Painter.drawRect(M.Local);
             }
         }
         for (const TNewMask& M : New) {
@@ -721,23 +747,31 @@ void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
         });
         Active.clear();
         for (const std::uint32_t I : Order) {
-            std::erase_if(Active, [&](std::uint32_t J) {
-                return Root(J) != J || Area[J].Right <= Area[I].Left;
-            });
+            // One pass over the groups still open: those joined or passed
+            // leave, the others are tested for an overlap.
             std::uint32_t Into = I;
-            for (const std::uint32_t J : Active) {
-                if (Root(J) != J || !Overlap(Area[J], Area[Into])) continue;
-                // The lower index is the root, so a cell keeps its first fill's.
-                const std::uint32_t A = std::min(Into, J), B = std::max(Into, J);
-                Group[B] = A;
-                Area[A].Left = std::min(Area[A].Left, Area[B].Left);
-                Area[A].Top = std::min(Area[A].Top, Area[B].Top);
-                Area[A].Right = std::max(Area[A].Right, Area[B].Right);
-                Area[A].Bottom = std::max(Area[A].Bottom, Area[B].Bottom);
-                Into = A;
-                Joined = true;
+            std::size_t Kept = 0;
+            for (std::size_t K = 0; K < Active.size(); ++K) {
+                const std::uint32_t J = Active[K];
+                if (Root(J) != J || Area[J].Right <= Area[I].Left) continue;
+                if (J != Into && Overlap(Area[J], Area[Into])) {
+                    // The lower index is the root, so a cell keeps its first fill's.
+                    const std::uint32_t A = std::min(Into, J), B = std::max(Into, J);
+                    Group[B] = A;
+                    Area[A].Left = std::min(Area[A].Left, Area[B].Left);
+                    Area[A].Top = std::min(Area[A].Top, Area[B].Top);
+                    Area[A].Right = std::max(Area[A].Right, Area[B].Right);
+                    Area[A].Bottom = std::max(Area[A].Bottom, Area[B].Bottom);
+                    Into = A;
+                    Joined = true;
+                    if (B == J) continue;
+                }
+                Active[Kept++] = J;
             }
-            if (Root(Into) == Into) Active.push_back(Into);
+            Active.resize(Kept);
+            if (Root(Into) == Into &&
+                std::find(Active.begin(), Active.end(), Into) == Active.end())
+                Active.push_back(Into);
         }
     }
 
