@@ -26,6 +26,10 @@ constexpr double MaxCoordinate = 1 << 24;
 // clipped; fills inside it are rasterised exactly as a plain paint would.
 constexpr double ClipMargin = 64;
 
+// The floating-point image a look is composed in, at most (a band of rows
+// of the cell at a time): 256 KiB.
+constexpr std::size_t ScratchFloats = std::size_t(1) << 16;
+
 // Looks kept for one cell shape at most; the least recently used goes first.
 constexpr std::size_t MaxLooksPerShape = 64;
 
@@ -888,58 +892,63 @@ void TPaintCache::ShowCell(TCell& Cell, const std::vector<TRecordedFill>& Fills)
         }
 
     // A look not seen yet: composed in the order the control painted its
-    // fills, so overlaps come out as before.
-    const std::size_t Pixels = std::size_t(S.Width) * std::size_t(S.Height);
-    St.Scratch.assign(Pixels * 4, 0.0f);
-    for (std::uint32_t K = 0; K < Cell.Count; ++K) {
-        const std::uint32_t Src = FState[K];
-        if ((Src >> 24) == 0) continue;
-        const TShapeFill& F = S.Fills[K];
-        const TMask& M = *F.Mask;
-        // The cell may be cut to what shows: only the mask's rows and columns
-        // inside it are blended, and every pointer is formed from a column in
-        // the cell, never from the mask's corner.
-        const int Top = std::max(M.Covered.Top, -F.Y);
-        const int Bottom = std::min(M.Covered.Bottom, S.Height - F.Y);
-        const int Left = -F.X, Right = S.Width - F.X; // the cell's columns in the mask's
-        for (int Row = Top; Row < Bottom; ++Row) {
-            const TRowSpan& R = M.Rows[std::size_t(Row)];
-            const int Lo = std::max(R.Begin, Left), Hi = std::min(R.End, Right);
-            if (Lo >= Hi) continue;
-            const int FullLo = std::clamp(R.FullBegin, Lo, Hi);
-            const int FullHi = std::clamp(R.FullEnd, FullLo, Hi);
-            float* Line = St.Scratch.data() + std::size_t(F.Y + Row) * std::size_t(S.Width) * 4;
-            auto At = [&](int Column) { return Line + std::size_t(F.X + Column) * 4; };
-            const std::uint8_t* C = M.Coverage.data() + std::size_t(Row) * std::size_t(M.Width);
-            OverEdge(At(Lo), C + Lo, FullLo - Lo, Src);
-            OverFull(At(FullLo), FullHi - FullLo, Src);
-            OverEdge(At(FullHi), C + FullHi, Hi - FullHi, Src);
-        }
-    }
+    // fills, so overlaps come out as before, a band of rows at a time, so
+    // that the floating-point scratch stays small whatever the cell's size.
     QImage Image(S.Width, S.Height, QImage::Format_ARGB32_Premultiplied);
-    const float* From = St.Scratch.data();
-    for (int Y = 0; Y < S.Height; ++Y, From += 4 * std::size_t(S.Width)) {
-        std::uint8_t* To = Image.scanLine(Y);
-        if constexpr (std::endian::native == std::endian::little) {
-            // Channel K is byte K of the pixel: a plain loop the compiler
-            // turns into vector code.
-            const int Count = 4 * S.Width;
-            const float* __restrict In = From;
-            std::uint8_t* __restrict Out = To;
-            for (int I = 0; I < Count; ++I)
-                Out[I] = std::uint8_t(In[I] + 0.5f);
-        } else {
-            auto* Pixels = reinterpret_cast<std::uint32_t*>(To);
-            for (int X = 0; X < S.Width; ++X) {
-                std::uint32_t Pixel = 0;
-                for (int K = 0; K < 4; ++K)
-                    Pixel |= std::uint32_t(From[4 * X + K] + 0.5f) << (8 * K);
-                Pixels[X] = Pixel;
+    const int BandRows = std::clamp(int(ScratchFloats / (4 * std::size_t(S.Width))), 1, S.Height);
+    for (int Band = 0; Band < S.Height; Band += BandRows) {
+        const int BandEnd = std::min(S.Height, Band + BandRows);
+        St.Scratch.assign(std::size_t(BandEnd - Band) * std::size_t(S.Width) * 4, 0.0f);
+        for (std::uint32_t K = 0; K < Cell.Count; ++K) {
+            const std::uint32_t Src = FState[K];
+            if ((Src >> 24) == 0) continue;
+            const TShapeFill& F = S.Fills[K];
+            const TMask& M = *F.Mask;
+            // The cell may be cut to what shows: only the mask's rows and
+            // columns inside it (and in the band) are blended, and every
+            // pointer is formed from a column in the cell, never from the
+            // mask's corner.
+            const int Top = std::max(M.Covered.Top, Band - F.Y);
+            const int Bottom = std::min(M.Covered.Bottom, BandEnd - F.Y);
+            const int Left = -F.X, Right = S.Width - F.X; // the cell's columns in the mask's
+            for (int Row = Top; Row < Bottom; ++Row) {
+                const TRowSpan& R = M.Rows[std::size_t(Row)];
+                const int Lo = std::max(R.Begin, Left), Hi = std::min(R.End, Right);
+                if (Lo >= Hi) continue;
+                const int FullLo = std::clamp(R.FullBegin, Lo, Hi);
+                const int FullHi = std::clamp(R.FullEnd, FullLo, Hi);
+                float* Line = St.Scratch.data() +
+                              std::size_t(F.Y + Row - Band) * std::size_t(S.Width) * 4;
+                auto At = [&](int Column) { return Line + std::size_t(F.X + Column) * 4; };
+                const std::uint8_t* C =
+                    M.Coverage.data() + std::size_t(Row) * std::size_t(M.Width);
+                OverEdge(At(Lo), C + Lo, FullLo - Lo, Src);
+                OverFull(At(FullLo), FullHi - FullLo, Src);
+                OverEdge(At(FullHi), C + FullHi, Hi - FullHi, Src);
+            }
+        }
+        const float* From = St.Scratch.data();
+        for (int Y = Band; Y < BandEnd; ++Y, From += 4 * std::size_t(S.Width)) {
+            std::uint8_t* To = Image.scanLine(Y);
+            if constexpr (std::endian::native == std::endian::little) {
+                // Channel K is byte K of the pixel: a plain loop the compiler
+                // turns into vector code.
+                const int Count = 4 * S.Width;
+                const float* __restrict In = From;
+                std::uint8_t* __restrict Out = To;
+                for (int I = 0; I < Count; ++I)
+                    Out[I] = std::uint8_t(In[I] + 0.5f);
+            } else {
+                auto* Pixels = reinterpret_cast<std::uint32_t*>(To);
+                for (int X = 0; X < S.Width; ++X) {
+                    std::uint32_t Pixel = 0;
+                    for (int K = 0; K < 4; ++K)
+                        Pixel |= std::uint32_t(From[4 * X + K] + 0.5f) << (8 * K);
+                    Pixels[X] = Pixel;
+                }
             }
         }
     }
-    // A large scratch image is not kept between looks.
-    if (St.Scratch.capacity() > (std::size_t(1) << 18)) std::vector<float>().swap(St.Scratch);
 
     if (S.Looks.size() >= MaxLooksPerShape) {
         const auto Oldest =

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -291,10 +292,16 @@ void Apply(TSevSeg& S, const Settings& C) {
     S.Position().SetPoint({float(C.Position.x()), float(C.Position.y())});
 }
 
+// The part of a host that is rendered: all of it, up to a size that keeps
+// a step of a test quick however large the control was made.
+QRect Shown(const QWidget& Host) {
+    return QRect(0, 0, std::min(Host.width(), 640), std::min(Host.height(), 200));
+}
+
 // The form host as Qt paints it, into an image at the host's size.
 QImage HostRender(fw::qt::TControlWidget& Host, qreal Ratio, bool Opaque) {
-    QImage Image = Background(DeviceSize(Host.size(), Ratio), Ratio, Opaque);
-    Host.render(&Image, QPoint(), QRegion(), QWidget::RenderFlags());
+    QImage Image = Background(DeviceSize(Shown(Host).size(), Ratio), Ratio, Opaque);
+    Host.render(&Image, QPoint(), QRegion(Shown(Host)), QWidget::RenderFlags());
     return Image;
 }
 
@@ -322,8 +329,8 @@ private:
 
 QImage HostExpected(fw::qt::TControlWidget& Host, TSevSeg& S, qreal Ratio, bool Opaque) {
     PlainHost Plain(Host, S);
-    QImage Image = Background(DeviceSize(Host.size(), Ratio), Ratio, Opaque);
-    Plain.render(&Image, QPoint(), QRegion(), QWidget::RenderFlags());
+    QImage Image = Background(DeviceSize(Shown(Host).size(), Ratio), Ratio, Opaque);
+    Plain.render(&Image, QPoint(), QRegion(Shown(Host)), QWidget::RenderFlags());
     return Image;
 }
 
@@ -644,4 +651,88 @@ TEST(PaintMemory, HiddenFormHostKeepsNoLook) {
     Again.fill(0);
     Host.render(&Again);
     EXPECT_EQ(Image, Again);
+}
+
+// ---------------------------------------------------------------- sequences
+
+// A long random sequence of changes to a control on the form host (values,
+// lengths far out or not a number, colours, positions, sizes, visibility) at
+// random device pixel ratios: every paint returns without a fault (the
+// sanitizer build runs this too), and where the lengths are ordinary the host
+// shows what filling each polygon shows.
+TEST(RandomSequence, FormHostPaintsEveryStep) {
+    RandomSettings Random(31337);
+    TSevSeg S(nullptr);
+    S.SetSize(120, 40);
+    fw::qt::TControlWidget Host(S);
+    Host.show();
+    auto Length = [&](float Lo, float Hi) {
+        switch (Random.Integer(0, 24)) {
+        case 0:
+            return std::numeric_limits<float>::quiet_NaN();
+        case 1:
+            return Random.Chance(0.5) ? std::numeric_limits<float>::infinity() : -1e30f;
+        case 2:
+            return Random.Chance(0.5) ? 1e30f : -1e6f;
+        default:
+            return Random.Uniform(Lo, Hi);
+        }
+    };
+    int Compared = 0;
+    for (int Step = 0; Step < 1200; ++Step) {
+        switch (Random.Integer(0, 9)) {
+        case 0:
+        case 1:
+            S.SetValue(Random.Value());
+            break;
+        case 2:
+            S.SetDigitCount(Random.Chance(0.03) ? Random.Integer(-3, 400) : Random.Integer(1, 16));
+            break;
+        case 3:
+            S.SetCellSize(Length(0, 20));
+            S.SetCellSpace(Length(-3, 6));
+            break;
+        case 4:
+            S.SetDigitSpace(Length(-10, 25));
+            break;
+        case 5:
+            S.SetColorOn(Random.Colour());
+            S.SetColorOff(Random.Colour());
+            S.SetOpacity(Length(-0.5f, 1.5f));
+            break;
+        case 6:
+            S.SetSize(Length(0, 400), Length(0, 120));
+            break;
+        case 7: {
+            const float X = Random.Chance(0.05) ? Length(-1e9f, 1e9f) : Random.Uniform(-5, 40);
+            S.Position().SetPoint({X, Random.Uniform(-5, 40)});
+            break;
+        }
+        case 8:
+            S.SetVisible(!S.Visible());
+            break;
+        default:
+            S.SetDigitCount(Random.Integer(1, 10));
+            S.SetCellSize(Random.Uniform(1, 12));
+            S.SetCellSpace(Random.Uniform(0, 3));
+            S.SetDigitSpace(Random.Uniform(0, 15));
+            S.SetSize(Random.Uniform(20, 300), Random.Uniform(10, 100));
+            break;
+        }
+        const qreal Ratio = Ratios[Random.Integer(0, 3)];
+        const bool Opaque = Random.Chance(0.7);
+        const QImage Shown = HostRender(Host, Ratio, Opaque);
+        auto Ordinary = [](float V) { return std::isfinite(V) && std::abs(V) < 1e4f; };
+        if (Step % 3 != 0 || !Ordinary(S.CellSize()) || !Ordinary(S.CellSpace()) ||
+            !Ordinary(S.DigitSpace()) || !Ordinary(S.Width()) || !Ordinary(S.Height()) ||
+            !Ordinary(S.Position().X()) || S.DigitCount() > 64)
+            continue;
+        const QPointF Fraction(S.Position().X() - Host.x(), S.Position().Y() - Host.y());
+        EXPECT_EQ(Judge(HostExpected(Host, S, Ratio, Opaque), Shown, S, Ratio, Fraction, Opaque),
+                  "")
+            << "step " << Step << " at ratio " << Ratio;
+        ++Compared;
+        if (HasFailure()) break;
+    }
+    EXPECT_GE(Compared, 150);
 }
