@@ -445,6 +445,51 @@ void PaintTSeparator(benchmark::State& State) {
     }
 }
 
+// Settings far out, on a target 4k pixels wide: a first paint (a fresh
+// screen painter, nothing kept) and a repaint, each through the screen
+// painter onto a QImage. Any of them should stay within a frame or three.
+struct Extreme {
+    const char* Name;
+    int Digits;
+    float Width, Height, Thickness, SegmentGap, DigitGap;
+    int TargetHeight;
+    qreal Ratio;
+};
+constexpr Extreme Extremes[] = {
+    {"8 digits 3840x200", 8, 3840, 200, 10, 2, 12, 200, 1},
+    {"1 digit 3840x2160", 1, 3840, 2160, 10, 2, 12, 2160, 1},
+    {"1000 cells, digit gap 1e30", 1000, 90, 80, 10, 2, 1e30f, 200, 1},
+    {"353 cells, digit gap 1e30, ratio 1.5", 353, 399, 103, 10, 2, 1e30f, 200, 1.5},
+    {"8 cells, segment gap -1e6", 8, 400, 80, 10, -1e6f, 12, 200, 1},
+    {"thickness 1e30", 3, 300, 80, 1e30f, 2, 12, 200, 1},
+    {"length 1e30", 2, 1e30f, 1e30f, 10, 2, 12, 200, 1},
+    {"10000 cells over 1e6 px", 10000, 1e6f, 100, 3, 1, 1, 200, 1},
+};
+const std::string ExtremeFirst = "Extreme/first/";
+const std::string ExtremeRepaint = "Extreme/repaint/";
+
+void ExtremePaint(benchmark::State& State, Extreme E, bool First) {
+    TSevSeg S(nullptr);
+    S.SetDigitCount(E.Digits);
+    S.SetSize(E.Width, E.Height);
+    S.SetCellSize(E.Thickness);
+    S.SetCellSpace(E.SegmentGap);
+    S.SetDigitSpace(E.DigitGap);
+    S.SetValue(-1234567);
+    QImage Image(int(3840 * E.Ratio), int(E.TargetHeight * E.Ratio),
+                 QImage::Format_ARGB32_Premultiplied);
+    Image.setDevicePixelRatio(E.Ratio);
+    Image.fill(Qt::black);
+    QPainter Painter(&Image);
+    std::optional<fw::qt::TScreenPainter> Screen(std::in_place);
+    Screen->Paint(Painter, S);
+    for (auto _ : State) {
+        if (First) Screen.emplace();
+        Screen->Paint(Painter, S);
+        benchmark::ClobberMemory();
+    }
+}
+
 void RegisterAll() {
     for (const PaintSize& Size : Sizes)
         for (const ValueClass C : Classes)
@@ -462,6 +507,12 @@ void RegisterAll() {
             ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(SeparatorName.c_str(), PaintTSeparator)
         ->Unit(benchmark::kMicrosecond);
+    for (const Extreme& E : Extremes)
+        for (const bool First : {true, false})
+            benchmark::RegisterBenchmark(
+                ((First ? ExtremeFirst : ExtremeRepaint) + E.Name).c_str(), ExtremePaint, E, First)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.2);
 }
 
 // ------------------------------------------------------------ allocations
@@ -873,6 +924,21 @@ bool PrintSummary(const SummaryReporter& Results, const std::vector<Allocations>
     if (const auto Sep = Results.Micros(SeparatorName))
         std::printf("TSeparator repaint, 10x50, two dots (CPU time): %.2f us\n", *Sep);
 
+    std::printf("\nSettings far out on a target 3840 px wide, through the screen painter (CPU "
+                "time, ms)\n%-40s %10s %10s\n",
+                "", "first", "repaint");
+    double WorstExtreme = 0;
+    for (const Extreme& E : Extremes) {
+        const auto First = Results.Micros(ExtremeFirst + E.Name);
+        const auto Again = Results.Micros(ExtremeRepaint + E.Name);
+        if (!First || !Again) continue;
+        WorstExtreme = std::max({WorstExtreme, *First, *Again});
+        std::printf("%-40s %10.2f %10.2f\n", E.Name, *First / 1000, *Again / 1000);
+    }
+    if (WorstExtreme > 0)
+        std::printf("goal: every paint <= 50 ms: %s\n", WorstExtreme <= 50000 ? "met" : "NOT met");
+
+    if (Allocs.empty()) return true;
     std::printf("\nHeap allocations over steady-state paints (operator new%s, painting thread)\n",
                 bench::AllocationCounter::CountsMalloc() ? " and malloc" : "");
     std::printf("%-18s %7s %7s %9s %9s %7s %11s %9s\n", "", "repaint", "floor", "new value",
@@ -897,15 +963,21 @@ bool PrintSummary(const SummaryReporter& Results, const std::vector<Allocations>
 int main(int argc, char** argv) {
     // Headless unless the caller chose a platform.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A run of some benchmarks (a filter given) leaves out the measurements
+    // that are not benchmarks: allocations and the many displays.
+    bool Filtered = false;
+    for (int I = 1; I < argc; ++I)
+        Filtered = Filtered || std::string(argv[I]).rfind("--benchmark_filter", 0) == 0;
     benchmark::Initialize(&argc, argv);
     QApplication App(argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     RegisterAll();
-    const std::vector<Allocations> Allocs = MeasureAllocations();
+    const std::vector<Allocations> Allocs =
+        Filtered ? std::vector<Allocations>{} : MeasureAllocations();
     // Before the timed runs, while the heap is young: its growth is the
     // displays' own.
-    const std::vector<ManyRow> Many = MeasureManyDisplays();
+    const std::vector<ManyRow> Many = Filtered ? std::vector<ManyRow>{} : MeasureManyDisplays();
     SummaryReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
     const bool Clean = PrintSummary(Reporter, Allocs);

@@ -14,6 +14,10 @@
 #include <mutex>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fw::qt {
 
 namespace {
@@ -51,15 +55,23 @@ inline std::uint32_t ByteMul(std::uint32_t X, std::uint32_t A) {
 // cells) those roundings pile up and the kept look stays the exact blend of
 // the same shares.
 
-// Partly covered pixels, one at a time.
+// Partly covered pixels, one at a time. Runs of one coverage (the inside of
+// a self-crossing polygon, a gentle slope) reuse the share they start with.
 void OverEdge(float* Dst, const std::uint8_t* Coverage, int Count, std::uint32_t Src) {
+    std::uint32_t Last = 0;
+    float S[4] = {0, 0, 0, 0}, Keep = 1;
     for (int I = 0; I < Count; ++I, Dst += 4) {
         const std::uint32_t C = Coverage[I];
         if (C == 0) continue;
-        const std::uint32_t S = C == 255 ? Src : ByteMul(Src, C);
-        const float Keep = float(255 - (S >> 24)) / 255.0f;
+        if (C != Last) {
+            const std::uint32_t Share = C == 255 ? Src : ByteMul(Src, C);
+            for (int K = 0; K < 4; ++K)
+                S[K] = float((Share >> (8 * K)) & 0xff);
+            Keep = float(255 - (Share >> 24)) / 255.0f;
+            Last = C;
+        }
         for (int K = 0; K < 4; ++K)
-            Dst[K] = float((S >> (8 * K)) & 0xff) + Dst[K] * Keep;
+            Dst[K] = S[K] + Dst[K] * Keep;
     }
 }
 
@@ -70,9 +82,32 @@ void OverFull(float* Dst, int Count, std::uint32_t Src) {
     float S[4];
     for (int K = 0; K < 4; ++K)
         S[K] = float((Src >> (8 * K)) & 0xff);
+    if ((Src >> 24) == 255) { // opaque: what lay beneath goes
+        for (int I = 0; I < Count; ++I, Dst += 4)
+            std::memcpy(Dst, S, sizeof S);
+        return;
+    }
     for (int I = 0; I < Count; ++I, Dst += 4)
         for (int K = 0; K < 4; ++K)
             Dst[K] = S[K] + Dst[K] * Keep;
+}
+
+// Each value, 0 to 255 and a half, rounded to the byte it is nearest, half up.
+void RoundToBytes(const float* In, std::uint8_t* Out, int Count) {
+    int I = 0;
+#if defined(__SSE2__)
+    const __m128 Half = _mm_set1_ps(0.5f);
+    for (; I + 16 <= Count; I += 16) {
+        const __m128i A = _mm_cvttps_epi32(_mm_add_ps(_mm_loadu_ps(In + I), Half));
+        const __m128i B = _mm_cvttps_epi32(_mm_add_ps(_mm_loadu_ps(In + I + 4), Half));
+        const __m128i C = _mm_cvttps_epi32(_mm_add_ps(_mm_loadu_ps(In + I + 8), Half));
+        const __m128i D = _mm_cvttps_epi32(_mm_add_ps(_mm_loadu_ps(In + I + 12), Half));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + I),
+                         _mm_packus_epi16(_mm_packs_epi32(A, B), _mm_packs_epi32(C, D)));
+    }
+#endif
+    for (; I < Count; ++I)
+        Out[I] = std::uint8_t(In[I] + 0.5f);
 }
 
 std::uint64_t Mix(std::uint64_t Hash, std::uint64_t Value) {
@@ -931,13 +966,8 @@ void TPaintCache::ShowCell(TCell& Cell, const std::vector<TRecordedFill>& Fills)
         for (int Y = Band; Y < BandEnd; ++Y, From += 4 * std::size_t(S.Width)) {
             std::uint8_t* To = Image.scanLine(Y);
             if constexpr (std::endian::native == std::endian::little) {
-                // Channel K is byte K of the pixel: a plain loop the compiler
-                // turns into vector code.
-                const int Count = 4 * S.Width;
-                const float* __restrict In = From;
-                std::uint8_t* __restrict Out = To;
-                for (int I = 0; I < Count; ++I)
-                    Out[I] = std::uint8_t(In[I] + 0.5f);
+                // Channel K is byte K of the pixel.
+                RoundToBytes(From, To, 4 * S.Width);
             } else {
                 auto* Pixels = reinterpret_cast<std::uint32_t*>(To);
                 for (int X = 0; X < S.Width; ++X) {

@@ -86,26 +86,33 @@ private:
 ///
 /// Masks, cell shapes and their looks are shared by every cache in the process
 /// (under a lock, so that a render thread may paint too): a dashboard of
-/// displays with the same settings keeps one set of looks between them.
+/// displays with the same settings keeps one set of looks between them. A
+/// polygon's mask is keyed by its corners as Qt rounds them (1/64 of a device
+/// pixel) and drawn from those, so fills that share a mask are covered as Qt
+/// covers each of them; a rectangle's only by corners equal to the bit.
 ///
-/// Memory: a cache keeps a few bytes a fill and its cells; everything larger
-/// lives in the shared store. A new recording is told from the one shown by a
-/// 128-bit digest of every corner (the chance that two different geometries
-/// agree in it is far below that of a fault in the memory holding them). No display may need
-/// more than MaxKeptBytes there (the masks and one look per cell it shows):
-/// past that, Update refuses and the caller paints plainly. Looks that no
-/// display shows right now are kept for reuse up to the same figure in all,
-/// the least recently used going first; a look, a shape and a mask go as soon
-/// as nothing uses them, so a display that shrinks or is released (Release)
-/// gives its memory back.
+/// Memory, one cap for all of it: a cache keeps a few bytes a fill and its
+/// cells; everything larger (masks, looks, the scratch a look is composed in,
+/// a band of rows at a time) lives in the shared store. No display may need
+/// more than MaxKeptBytes there (its masks and one look per cell, cut to the
+/// device's visible rectangle): past that, Update refuses and the caller
+/// paints plainly. Looks that no display shows right now are kept for reuse
+/// up to the same figure in all, the least recently used going first; a look,
+/// a shape and a mask go as soon as nothing uses them, so a display that
+/// shrinks or is released (Release, which the hosts call when a display is
+/// hidden) gives its memory back. A new recording is told from the one shown
+/// by a 128-bit digest of every corner: the chance that two different
+/// geometries agree in it is far below that of a fault in the memory.
 ///
-/// Stacked translucent fills: a cell is composed in floating point and rounded
-/// once, which is the exact result to half a level. Qt's plain paint rounds
-/// after every fill, and where many translucent fills cover one pixel those
+/// Stacked translucent fills: a cell is composed in floating point from each
+/// fill's share of a pixel as Qt rounds it, and rounded once, which is the
+/// exact blend of those shares to half a level. Qt's plain paint rounds after
+/// every blend too, and where many translucent fills cover one pixel those
 /// roundings pile up (hundreds of fills at alpha 1/255 stall near half
 /// coverage instead of approaching full). The two agree within 2/255 wherever
-/// a pixel is covered by a few fills, as on every ordinary setting; beyond
-/// that the kept look is the right one and the plain paint Qt's approximation.
+/// at most two translucent fills stack on a pixel, as on every ordinary
+/// setting; beyond that the kept look is the right one and the plain paint
+/// Qt's approximation.
 class SEVSEG_PAINT_EXPORT TPaintCache {
 public:
     /// The most bytes of the shared store one display may need (its masks and
@@ -137,7 +144,9 @@ public:
         friend bool operator==(const TPlacement&, const TPlacement&) = default;
     };
 
+    /// An empty cache: the first Update builds the look.
     TPaintCache();
+    /// Lets go of the shared looks it shows.
     ~TPaintCache();
     TPaintCache(const TPaintCache&) = delete;
     TPaintCache& operator=(const TPaintCache&) = delete;
@@ -168,7 +177,9 @@ public:
     /// Bytes the shared store holds now, for every cache in the process.
     static std::size_t SharedBytes();
 
+    /// One shape's coverage, shared between caches (defined privately).
     struct TMask;
+    /// A cell's fills and the looks it has shown, shared (defined privately).
     struct TShape;
 
 private:
