@@ -55,41 +55,66 @@ inline std::uint32_t ByteMul(std::uint32_t X, std::uint32_t A) {
 // cells) those roundings pile up and the kept look stays the exact blend of
 // the same shares.
 
+// One premultiplied pixel blended over a float pixel: the pixel's channels
+// plus the float pixel times Keep, each channel a multiplication then an
+// addition, the same in vector code as in scalar code.
+#if defined(__SSE2__)
+struct TBlend {
+    __m128 S, Keep;
+    void Set(std::uint32_t Pixel) {
+        const __m128i Zero = _mm_setzero_si128();
+        const __m128i Bytes = _mm_cvtsi32_si128(int(Pixel));
+        S = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(Bytes, Zero), Zero));
+        Keep = _mm_set1_ps(float(255 - (Pixel >> 24)) / 255.0f);
+    }
+    void Over(float* Dst) const {
+        _mm_storeu_ps(Dst, _mm_add_ps(S, _mm_mul_ps(_mm_loadu_ps(Dst), Keep)));
+    }
+    void Put(float* Dst) const { _mm_storeu_ps(Dst, S); }
+};
+#else
+struct TBlend {
+    float S[4], Keep;
+    void Set(std::uint32_t Pixel) {
+        for (int K = 0; K < 4; ++K)
+            S[K] = float((Pixel >> (8 * K)) & 0xff);
+        Keep = float(255 - (Pixel >> 24)) / 255.0f;
+    }
+    void Over(float* Dst) const {
+        for (int K = 0; K < 4; ++K)
+            Dst[K] = S[K] + Dst[K] * Keep;
+    }
+    void Put(float* Dst) const { std::memcpy(Dst, S, sizeof S); }
+};
+#endif
+
 // Partly covered pixels, one at a time. Runs of one coverage (the inside of
 // a self-crossing polygon, a gentle slope) reuse the share they start with.
 void OverEdge(float* Dst, const std::uint8_t* Coverage, int Count, std::uint32_t Src) {
     std::uint32_t Last = 0;
-    float S[4] = {0, 0, 0, 0}, Keep = 1;
+    TBlend B{};
     for (int I = 0; I < Count; ++I, Dst += 4) {
         const std::uint32_t C = Coverage[I];
         if (C == 0) continue;
         if (C != Last) {
-            const std::uint32_t Share = C == 255 ? Src : ByteMul(Src, C);
-            for (int K = 0; K < 4; ++K)
-                S[K] = float((Share >> (8 * K)) & 0xff);
-            Keep = float(255 - (Share >> 24)) / 255.0f;
+            B.Set(C == 255 ? Src : ByteMul(Src, C));
             Last = C;
         }
-        for (int K = 0; K < 4; ++K)
-            Dst[K] = S[K] + Dst[K] * Keep;
+        B.Over(Dst);
     }
 }
 
-// Fully covered pixels, the bulk of every fill: one colour over a run, which
-// the compiler turns into vector code.
+// Fully covered pixels, the bulk of every fill: one colour over a run.
 void OverFull(float* Dst, int Count, std::uint32_t Src) {
-    const float Keep = float(255 - (Src >> 24)) / 255.0f;
-    float S[4];
-    for (int K = 0; K < 4; ++K)
-        S[K] = float((Src >> (8 * K)) & 0xff);
+    TBlend B{};
+    B.Set(Src);
     if ((Src >> 24) == 255) { // opaque: what lay beneath goes
         for (int I = 0; I < Count; ++I, Dst += 4)
-            std::memcpy(Dst, S, sizeof S);
+            B.Put(Dst);
         return;
     }
     for (int I = 0; I < Count; ++I, Dst += 4)
-        for (int K = 0; K < 4; ++K)
-            Dst[K] = S[K] + Dst[K] * Keep;
+        B.Over(Dst);
 }
 
 // Each value, 0 to 255 and a half, rounded to the byte it is nearest, half up.
