@@ -73,10 +73,9 @@ struct PaintSize {
 constexpr PaintSize Sizes[] = {{2, 100}, {8, 400}, {8, 404}, {99, 5000}};
 
 enum class ValueClass { Eights, Ones, OnesSevens, EightsNines, Mixed, Negative, Random };
-constexpr ValueClass Classes[] = {ValueClass::Eights,      ValueClass::Ones,
-                                  ValueClass::OnesSevens,  ValueClass::EightsNines,
-                                  ValueClass::Mixed,       ValueClass::Negative,
-                                  ValueClass::Random};
+constexpr ValueClass Classes[] = {
+    ValueClass::Eights, ValueClass::Ones,     ValueClass::OnesSevens, ValueClass::EightsNines,
+    ValueClass::Mixed,  ValueClass::Negative, ValueClass::Random};
 
 const char* ClassName(ValueClass C) {
     switch (C) {
@@ -509,8 +508,8 @@ void RegisterAll() {
         ->Unit(benchmark::kMicrosecond);
     for (const Extreme& E : Extremes)
         for (const bool First : {true, false})
-            benchmark::RegisterBenchmark(
-                ((First ? ExtremeFirst : ExtremeRepaint) + E.Name).c_str(), ExtremePaint, E, First)
+            benchmark::RegisterBenchmark(((First ? ExtremeFirst : ExtremeRepaint) + E.Name).c_str(),
+                                         ExtremePaint, E, First)
                 ->Unit(benchmark::kMillisecond)
                 ->MinTime(0.2);
 }
@@ -633,11 +632,11 @@ constexpr int ManyCount = 1000;
 constexpr QSize ManySizes[] = {{120, 32}, {404, 80}};
 
 struct ManyResult {
-    double HeapPerDisplay = 0;  // bytes
-    double RssPerDisplay = 0;   // bytes
-    double FirstShow = 0;       // seconds, median of the rounds
-    double NewValue = 0;        // seconds per display
-    double Repaint = 0;         // seconds per display
+    double HeapPerDisplay = 0; // bytes
+    double RssPerDisplay = 0;  // bytes
+    double FirstShow = 0;      // seconds, median of the rounds
+    double NewValue = 0;       // seconds per display
+    double Repaint = 0;        // seconds per display
 };
 
 std::int64_t HeapInUse() {
@@ -757,8 +756,8 @@ void PrintManyDisplays(const std::vector<ManyRow>& Rows) {
     std::printf("\n%d eight-digit displays of one look in one window (SevenSegmentWidget, "
                 "QLCDNumber)\n",
                 ManyCount);
-    std::printf("%-8s %-11s %10s %10s %10s %10s %10s %10s\n", "size", "", "heap/disp",
-                "RSS/disp", "first show", "new value", "repaint", "visible");
+    std::printf("%-8s %-11s %10s %10s %10s %10s %10s %10s\n", "size", "", "heap/disp", "RSS/disp",
+                "first show", "new value", "repaint", "visible");
     bool Met = true;
     for (const ManyRow& R : Rows) {
         const double Visible = 4.0 * R.Size.width() * R.Size.height();

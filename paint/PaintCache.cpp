@@ -432,7 +432,9 @@ public:
         H2 = Rotl(H2, 31), H2 += H1, H2 = H2 * 5 + 0x38495ab5;
         ++Blocks;
     }
-    void Add(double A, double B) { Add(std::bit_cast<std::uint64_t>(A), std::bit_cast<std::uint64_t>(B)); }
+    void Add(double A, double B) {
+        Add(std::bit_cast<std::uint64_t>(A), std::bit_cast<std::uint64_t>(B));
+    }
     std::pair<std::uint64_t, std::uint64_t> Finish() const {
         std::uint64_t A = H1 ^ Blocks, B = H2 ^ Blocks;
         A += B, B += A;
@@ -535,13 +537,12 @@ bool ToDevice(const TRecordedFill& F, const TPaintCache::TPlacement& P, TDeviceF
         // Qt fills a rectangle its own way, not as the polygon of its corners:
         // it stays a rectangle, cut in the control's space where it reaches
         // far past the device.
-        D.Local = QRectF(QPointF(F.Points[0].X, F.Points[0].Y),
-                         QPointF(F.Points[2].X, F.Points[2].Y))
-                      .normalized();
-        const QRectF Keep(QPointF((Clip.Left - P.FractionX) / P.Scale,
-                                  (Clip.Top - P.FractionY) / P.Scale),
-                          QPointF((Clip.Right - P.FractionX) / P.Scale,
-                                  (Clip.Bottom - P.FractionY) / P.Scale));
+        D.Local =
+            QRectF(QPointF(F.Points[0].X, F.Points[0].Y), QPointF(F.Points[2].X, F.Points[2].Y))
+                .normalized();
+        const QRectF Keep(
+            QPointF((Clip.Left - P.FractionX) / P.Scale, (Clip.Top - P.FractionY) / P.Scale),
+            QPointF((Clip.Right - P.FractionX) / P.Scale, (Clip.Bottom - P.FractionY) / P.Scale));
         if (std::isfinite(Keep.width()) && std::isfinite(Keep.height()) &&
             !Keep.contains(D.Local)) {
             D.Local &= Keep;
@@ -614,8 +615,8 @@ void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
             // Whole-pixel positions must stay exact ints, and no mask may
             // dwarf what a display may keep.
             if (!(D.MinX > -MaxCoordinate && D.MaxX < MaxCoordinate && D.MinY > -MaxCoordinate &&
-                  D.MaxY < MaxCoordinate && (D.MaxX - D.MinX + 2) * (D.MaxY - D.MinY + 2) * 5 <
-                                                double(MaxKeptBytes)))
+                  D.MaxY < MaxCoordinate &&
+                  (D.MaxX - D.MinX + 2) * (D.MaxY - D.MinY + 2) * 5 < double(MaxKeptBytes)))
                 return;
             double OriginX = std::floor(D.MinX), OriginY = std::floor(D.MinY);
             Key.clear();
@@ -833,8 +834,7 @@ void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
                 Active[Kept++] = J;
             }
             Active.resize(Kept);
-            if (Root(Into) == Into &&
-                std::find(Active.begin(), Active.end(), Into) == Active.end())
+            if (Root(Into) == Into && std::find(Active.begin(), Active.end(), Into) == Active.end())
                 Active.push_back(Into);
         }
     }
@@ -842,10 +842,9 @@ void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
     // Cells in order of their first fill, each with its fills in paint order,
     // and with only what lands on the device: the looks keep no pixel that
     // cannot show.
-    const bool Bounded = std::isfinite(FPlacement.VisibleLeft) &&
-                         std::isfinite(FPlacement.VisibleRight) &&
-                         std::isfinite(FPlacement.VisibleTop) &&
-                         std::isfinite(FPlacement.VisibleBottom);
+    const bool Bounded =
+        std::isfinite(FPlacement.VisibleLeft) && std::isfinite(FPlacement.VisibleRight) &&
+        std::isfinite(FPlacement.VisibleTop) && std::isfinite(FPlacement.VisibleBottom);
     auto Shown = [&](TRect A) {
         if (!Bounded) return A;
         A.Left = std::max(A.Left, int(FPlacement.VisibleLeft));
@@ -977,11 +976,10 @@ void TPaintCache::ShowCell(TCell& Cell, const std::vector<TRecordedFill>& Fills)
                 if (Lo >= Hi) continue;
                 const int FullLo = std::clamp(R.FullBegin, Lo, Hi);
                 const int FullHi = std::clamp(R.FullEnd, FullLo, Hi);
-                float* Line = St.Scratch.data() +
-                              std::size_t(F.Y + Row - Band) * std::size_t(S.Width) * 4;
+                float* Line =
+                    St.Scratch.data() + std::size_t(F.Y + Row - Band) * std::size_t(S.Width) * 4;
                 auto At = [&](int Column) { return Line + std::size_t(F.X + Column) * 4; };
-                const std::uint8_t* C =
-                    M.Coverage.data() + std::size_t(Row) * std::size_t(M.Width);
+                const std::uint8_t* C = M.Coverage.data() + std::size_t(Row) * std::size_t(M.Width);
                 OverEdge(At(Lo), C + Lo, FullLo - Lo, Src);
                 OverFull(At(FullLo), FullHi - FullLo, Src);
                 OverEdge(At(FullHi), C + FullHi, Hi - FullHi, Src);
@@ -1007,9 +1005,8 @@ void TPaintCache::ShowCell(TCell& Cell, const std::vector<TRecordedFill>& Fills)
 
     if (S.Looks.size() >= MaxLooksPerShape) {
         const auto Oldest =
-            std::min_element(S.Looks.begin(), S.Looks.end(), [](const TLook& A, const TLook& B) {
-                return A.LastUse < B.LastUse;
-            });
+            std::min_element(S.Looks.begin(), S.Looks.end(),
+                             [](const TLook& A, const TLook& B) { return A.LastUse < B.LastUse; });
         St.LookBytes -= ImageBytes(Oldest->Image);
         S.Looks.erase(Oldest);
     }

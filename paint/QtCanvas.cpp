@@ -76,10 +76,14 @@ int ClipPolygon(std::span<const TPointF64> In, const TRectF64& R,
             return TPointF64{S.X + (E.X - S.X) * ((Y - S.Y) / (E.Y - S.Y)), Y};
         };
     };
-    Stage(A, B, [&](const TPointF64& P) { return P.X >= R.Left; }, AtX(R.Left));
-    Stage(B, A, [&](const TPointF64& P) { return P.X <= R.Right; }, AtX(R.Right));
-    Stage(A, B, [&](const TPointF64& P) { return P.Y >= R.Top; }, AtY(R.Top));
-    Stage(B, A, [&](const TPointF64& P) { return P.Y <= R.Bottom; }, AtY(R.Bottom));
+    Stage(
+        A, B, [&](const TPointF64& P) { return P.X >= R.Left; }, AtX(R.Left));
+    Stage(
+        B, A, [&](const TPointF64& P) { return P.X <= R.Right; }, AtX(R.Right));
+    Stage(
+        A, B, [&](const TPointF64& P) { return P.Y >= R.Top; }, AtY(R.Top));
+    Stage(
+        B, A, [&](const TPointF64& P) { return P.Y <= R.Bottom; }, AtY(R.Bottom));
     std::copy(A.begin(), A.begin() + N, Out.begin());
     return N;
 }
@@ -203,8 +207,8 @@ void TQtCanvas::FillRect(const TRectF& ARect, float XRadius, float YRadius, TCor
     const bool Finite = std::isfinite(ARect.Left) && std::isfinite(ARect.Top) &&
                         std::isfinite(ARect.Right) && std::isfinite(ARect.Bottom);
     if (!Finite) return;
-    QRectF R = QRectF(QPointF(ARect.Left, ARect.Top), QPointF(ARect.Right, ARect.Bottom))
-                   .normalized();
+    QRectF R =
+        QRectF(QPointF(ARect.Left, ARect.Top), QPointF(ARect.Right, ARect.Bottom)).normalized();
     if (!Lands(R.left(), R.top(), R.right(), R.bottom()) || !Prepare(AOpacity)) return;
     if (FBounded) {
         // Cut where it cannot show: past the margin, and past a rounded

@@ -94,7 +94,7 @@ private:
     QBrush FSavedBrush;
     QPen FSavedPen;
     TRectF FVisible = Unlimited();
-    TRectF64 FLands;    // fills wholly outside are left out
+    TRectF64 FLands;     // fills wholly outside are left out
     TRectF64 FUnclipped; // fills reaching past are clipped
     bool FBounded = false;
 };

@@ -68,10 +68,9 @@ void TScreenPainter::Paint(QPainter& APainter, TControl& AControl) {
         std::vector<TRecordedFill>& Fills = RecordingBuffer();
         TFillRecorder Recorder(Fills);
         if (Bounded)
-            Recorder.SetVisibleArea({static_cast<float>(Visible.Left),
-                                     static_cast<float>(Visible.Top),
-                                     static_cast<float>(Visible.Right),
-                                     static_cast<float>(Visible.Bottom)});
+            Recorder.SetVisibleArea(
+                {static_cast<float>(Visible.Left), static_cast<float>(Visible.Top),
+                 static_cast<float>(Visible.Right), static_cast<float>(Visible.Bottom)});
         bool Completed = false;
         Dispatch([&] {
             AControl.PaintTo(Recorder);

@@ -59,6 +59,7 @@ private:
 SEVSEG_QT_EXPORT double WindowCoordinate(double V);
 
 SEVSEG_QT_EXPORT TMouseButton ToMouseButton(Qt::MouseButton Button);
-SEVSEG_QT_EXPORT TShiftState ToShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
+SEVSEG_QT_EXPORT TShiftState ToShiftState(Qt::KeyboardModifiers Modifiers,
+                                          Qt::MouseButtons Buttons);
 
 } // namespace fw::qt

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-using SevenSegment::TSevSeg;
 using fw::qt::TPaintCache;
+using SevenSegment::TSevSeg;
 
 namespace {
 
@@ -109,8 +109,8 @@ public:
     }
     void FillRect(const fw::TRectF& R, float, float, fw::TCorners, float AOpacity,
                   fw::TCornerType) override {
-        const fw::TPointF P[4] = {{R.Left, R.Top}, {R.Right, R.Top}, {R.Right, R.Bottom},
-                                  {R.Left, R.Bottom}};
+        const fw::TPointF P[4] = {
+            {R.Left, R.Top}, {R.Right, R.Top}, {R.Right, R.Bottom}, {R.Left, R.Bottom}};
         FillPolygon(P, AOpacity);
     }
 };
@@ -190,8 +190,8 @@ std::string Judge(const QImage& Plain, const QImage& Kept, fw::TControl& Control
             }
             int FromExact = 0;
             for (int S = 0; S < 4; ++S)
-                FromExact = std::max(FromExact, std::abs(int(std::lround(C[S])) -
-                                                         int((K >> (8 * S)) & 0xff)));
+                FromExact = std::max(FromExact,
+                                     std::abs(int(std::lround(C[S])) - int((K >> (8 * S)) & 0xff)));
             if (Stacked >= 3 && FromExact <= Tolerance) continue;
             Wrong << "pixel (" << X << ", " << Y << "): plain " << std::hex << P << ", kept " << K
                   << std::dec << ", " << Stacked << " translucent fills stacked, " << FromExact
@@ -225,7 +225,9 @@ class RandomSettings {
 public:
     explicit RandomSettings(unsigned Seed) : FRandom(Seed) {}
 
-    float Uniform(float Lo, float Hi) { return std::uniform_real_distribution<float>(Lo, Hi)(FRandom); }
+    float Uniform(float Lo, float Hi) {
+        return std::uniform_real_distribution<float>(Lo, Hi)(FRandom);
+    }
     int Integer(int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(FRandom); }
     bool Chance(double P) { return std::bernoulli_distribution(P)(FRandom); }
 

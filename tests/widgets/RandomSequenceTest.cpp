@@ -222,9 +222,9 @@ TEST(RandomSequence, SevenSegmentWidgetPaintsEveryStepAndMatchesThePlainFill) {
         PlainWidget Plain(Widget, Widget.control());
         std::string Where;
         const int Diff = Worst(Render(Plain, Ratio), Shown, Where);
-        EXPECT_LE(Diff, Tolerance) << "step " << Step << " (" << Did << "), " << Widget.width()
-                                   << "x" << Widget.height() << " at ratio " << Ratio
-                                   << ", worst pixel " << Where;
+        EXPECT_LE(Diff, Tolerance)
+            << "step " << Step << " (" << Did << "), " << Widget.width() << "x" << Widget.height()
+            << " at ratio " << Ratio << ", worst pixel " << Where;
         ++Compared;
         if (HasFailure()) break;
     }
@@ -259,10 +259,10 @@ TEST(RandomSequence, SeparatorWidgetPaintsEveryStep) {
         std::string Where;
         const SevenSegment::TSeparator& C = Widget.control();
         EXPECT_LE(Worst(Render(Plain, Ratio), Shown, Where), Tolerance)
-            << "step " << Step << ", " << C.CountDot() << " dots " << C.Width() << "x"
-            << C.Height() << " at ratio " << Ratio << ", lit " << C.IndOn() << std::hex
-            << ", colours " << C.ColorOn() << "/" << C.ColorOff() << std::dec << ", opacity "
-            << C.Opacity() << ", worst pixel " << Where;
+            << "step " << Step << ", " << C.CountDot() << " dots " << C.Width() << "x" << C.Height()
+            << " at ratio " << Ratio << ", lit " << C.IndOn() << std::hex << ", colours "
+            << C.ColorOn() << "/" << C.ColorOff() << std::dec << ", opacity " << C.Opacity()
+            << ", worst pixel " << Where;
         if (HasFailure()) break;
     }
 }
