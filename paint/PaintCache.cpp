@@ -26,10 +26,6 @@ namespace {
 // stay exact ints. A visible rectangle keeps every kept fill well inside.
 constexpr double MaxCoordinate = 1 << 24;
 
-// How far past the visible rectangle a kept fill may reach before it is kept
-// clipped; fills inside it are rasterised exactly as a plain paint would.
-constexpr double ClipMargin = 64;
-
 // The floating-point image a look is composed in, at most (a band of rows
 // of the cell at a time): 256 KiB.
 constexpr std::size_t ScratchFloats = std::size_t(1) << 16;
@@ -531,8 +527,8 @@ struct TDeviceFill {
 bool ToDevice(const TRecordedFill& F, const TPaintCache::TPlacement& P, TDeviceFill& D) {
     D.Count = F.Count;
     D.Clipped = false;
-    const TRectF64 Clip{P.VisibleLeft - ClipMargin, P.VisibleTop - ClipMargin,
-                        P.VisibleRight + ClipMargin, P.VisibleBottom + ClipMargin};
+    const TRectF64 Clip{P.VisibleLeft - CutMargin, P.VisibleTop - CutMargin,
+                        P.VisibleRight + CutMargin, P.VisibleBottom + CutMargin};
     if (F.IsRect) {
         // Qt fills a rectangle its own way, not as the polygon of its corners:
         // it stays a rectangle, cut in the control's space where it reaches

@@ -12,10 +12,6 @@ namespace fw::qt {
 
 namespace {
 
-// How far past the device a fill may reach before it is clipped, in device
-// pixels; fills inside it reach Qt exactly as they were given.
-constexpr double ClipMargin = 64;
-
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 constexpr TRectF64 NoLimit{-Infinity, -Infinity, Infinity, Infinity};
 
@@ -127,7 +123,7 @@ TQtCanvas::TQtCanvas(QPainter& APainter, TQtBrushCache* ABrushes)
     FPainter.setRenderHint(QPainter::Antialiasing, true);
     FPainter.setPen(Qt::NoPen);
     FLands = VisibleRect(FPainter);
-    FUnclipped = VisibleRect(FPainter, ClipMargin);
+    FUnclipped = VisibleRect(FPainter, CutMargin);
     FBounded = Bounded(FLands) && Bounded(FUnclipped);
     FVisible = Outward(FLands);
 }

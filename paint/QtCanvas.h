@@ -28,6 +28,10 @@ struct SEVSEG_PAINT_EXPORT TRectF64 {
     double Bottom = 0; ///< Largest Y.
 };
 
+/// How far past the device, in device pixels, a fill may reach before the
+/// screen paint cuts it; a fill inside reaches Qt exactly as it was given.
+inline constexpr double CutMargin = 64;
+
 /// The most corners ClipPolygon returns for a polygon of up to eight.
 inline constexpr std::size_t MaxClippedCorners = 128;
 
@@ -36,7 +40,9 @@ inline constexpr std::size_t MaxClippedCorners = 128;
 /// same points as the polygon, filled even-odd, self-crossing or not: what is
 /// cut off is replaced by runs along the rectangle's edges, which wind around
 /// no point inside it. Returns the number of corners written to Out (fewer
-/// than 3: nothing is left). Out may hold In.
+/// than 3: nothing is left). Out may hold In. Crossings are found in double
+/// precision: corners up to about 1e9 away still place an edge exactly to far
+/// below a pixel; from 1e30 away only an edge along an axis keeps its place.
 SEVSEG_PAINT_EXPORT int ClipPolygon(std::span<const TPointF64> In, const TRectF64& R,
                                     std::array<TPointF64, MaxClippedCorners>& Out);
 
