@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -25,6 +26,12 @@ namespace {
 // Device coordinates beyond this are never kept: whole-pixel positions must
 // stay exact ints. A visible rectangle keeps every kept fill well inside.
 constexpr double MaxCoordinate = 1 << 24;
+
+// A display of more cells than this keeps one picture of them all.
+constexpr std::size_t PictureCells = 16;
+
+// Groups of fills closer than this (in the control's own units) are one cell.
+constexpr double NearPixels = 4;
 
 // The floating-point image a look is composed in, at most (a band of rows
 // of the cell at a time): 256 KiB.
@@ -500,10 +507,12 @@ void TPaintCache::Release() {
     FValid = false;
     std::vector<std::uint16_t>().swap(FCellFills);
     std::vector<TCell>().swap(FCells);
+    FPicture = QImage();
 }
 
 std::size_t TPaintCache::OwnBytes() const {
-    return FCellFills.capacity() * sizeof(std::uint16_t) + FCells.capacity() * sizeof(TCell);
+    return FCellFills.capacity() * sizeof(std::uint16_t) + FCells.capacity() * sizeof(TCell) +
+           std::size_t(FPicture.sizeInBytes());
 }
 
 std::size_t TPaintCache::SharedBytes() {
@@ -776,9 +785,12 @@ void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
     // Fills whose covered areas overlap belong together, and so do groups
     // whose rectangles overlap, until every group owns its rectangle alone:
     // then a group's pixels depend on its own fills only, and its finished
-    // look can be drawn on its own. For a row of digits a group is a cell.
-    // A sweep from left to right finds the overlaps; it repeats until a pass
-    // joins nothing, as a joined group may reach one passed before.
+    // look can be drawn on its own. Groups a few pixels apart join too, so
+    // that the segments of a digit, a segment gap apart, make one cell (one
+    // image to draw, not seven); digits a digit gap apart stay cells of their
+    // own. A sweep from left to right finds the overlaps; it repeats until a
+    // pass joins nothing, as a joined group may reach one passed before.
+    const int Near = int(std::ceil(NearPixels * FPlacement.Scale));
     std::vector<std::uint32_t> Group(N);
     std::vector<TRect> Area(N);
     std::vector<std::uint32_t> Order;
@@ -796,8 +808,9 @@ void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
             I = Group[I] = Group[Group[I]];
         return I;
     };
-    auto Overlap = [](const TRect& A, const TRect& B) {
-        return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
+    auto Overlap = [Near](const TRect& A, const TRect& B) {
+        return A.Left < B.Right + Near && B.Left < A.Right + Near && A.Top < B.Bottom + Near &&
+               B.Top < A.Bottom + Near;
     };
     std::vector<std::uint32_t> Active;
     for (bool Joined = true; Joined;) {
@@ -814,7 +827,7 @@ void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
             std::size_t Kept = 0;
             for (std::size_t K = 0; K < Active.size(); ++K) {
                 const std::uint32_t J = Active[K];
-                if (Root(J) != J || Area[J].Right <= Area[I].Left) continue;
+                if (Root(J) != J || Area[J].Right + Near <= Area[I].Left) continue;
                 if (J != Into && Overlap(Area[J], Area[Into])) {
                     // The lower index is the root, so a cell keeps its first fill's.
                     const std::uint32_t A = std::min(Into, J), B = std::max(Into, J);
@@ -918,13 +931,41 @@ void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
             CellBytes += std::int64_t(C.Shape->Width) * C.Shape->Height * 4;
         }
     }
+    // Many cells are drawn faster as one picture than one image each (a draw
+    // costs about a microsecond before its first pixel): such a display keeps
+    // its visible pixels once more.
+    FPicture = QImage();
+    if (FCells.size() > PictureCells) {
+        int L = INT_MAX, T = INT_MAX, R = INT_MIN, B = INT_MIN;
+        for (const TCell& C : FCells) {
+            L = std::min(L, C.X), T = std::min(T, C.Y);
+            R = std::max(R, C.X + C.Shape->Width), B = std::max(B, C.Y + C.Shape->Height);
+        }
+        CellBytes += std::int64_t(R - L) * (B - T) * 4;
+        if (CellBytes + Bytes <= MaxKeptBytes) {
+            FPicture = QImage(R - L, B - T, QImage::Format_ARGB32_Premultiplied);
+            FPicture.fill(0);
+            FPictureX = L;
+            FPictureY = T;
+        }
+    }
     if (CellBytes + Bytes > MaxKeptBytes) {
         FCells.clear();
+        FPicture = QImage();
         return;
     }
     for (TCell& C : FCells)
         ShowCell(C, Fills);
     FValid = true;
+}
+
+void TPaintCache::Paste(const TCell& Cell) {
+    if (FPicture.isNull()) return;
+    const std::size_t Bytes = std::size_t(Cell.Look.width()) * 4;
+    for (int Row = 0; Row < Cell.Look.height(); ++Row)
+        std::memcpy(FPicture.scanLine(Cell.Y - FPictureY + Row) +
+                        std::size_t(Cell.X - FPictureX) * 4,
+                    Cell.Look.constScanLine(Row), Bytes);
 }
 
 void TPaintCache::ShowCell(TCell& Cell, const std::vector<TRecordedFill>& Fills) {
@@ -943,6 +984,7 @@ void TPaintCache::ShowCell(TCell& Cell, const std::vector<TRecordedFill>& Fills)
         if (L.Hash == Cell.State && L.State == FState) {
             L.LastUse = ++St.Tick;
             Cell.Look = L.Image;
+            Paste(Cell);
             return;
         }
 
@@ -1013,6 +1055,7 @@ void TPaintCache::ShowCell(TCell& Cell, const std::vector<TRecordedFill>& Fills)
     L.LastUse = ++St.Tick;
     St.LookBytes += ImageBytes(Image);
     Cell.Look = std::move(Image);
+    Paste(Cell);
     St.Trim();
 }
 
@@ -1029,8 +1072,11 @@ void TPaintCache::Draw(QPainter& APainter, double DeviceX, double DeviceY) const
     // painter had; the looks already hold those opacities.
     const qreal Opacity = APainter.opacity();
     if (Opacity != 1) APainter.setOpacity(1);
-    for (const TCell& C : FCells)
-        APainter.drawImage(QPoint(C.X, C.Y), C.Look);
+    if (!FPicture.isNull())
+        APainter.drawImage(QPoint(FPictureX, FPictureY), FPicture);
+    else
+        for (const TCell& C : FCells)
+            APainter.drawImage(QPoint(C.X, C.Y), C.Look);
     if (Opacity != 1) APainter.setOpacity(Opacity);
     APainter.setWorldTransform(World);
 }

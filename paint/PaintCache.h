@@ -92,13 +92,13 @@ private:
 /// covers each of them; a rectangle's only by corners equal to the bit.
 ///
 /// Memory, one cap for all of it: a cache keeps a few bytes a fill and its
-/// cells; everything larger (masks, looks, the scratch a look is composed in,
-/// a band of rows at a time) lives in the shared store. No display may need
-/// more than MaxKeptBytes there (its masks and one look per cell, cut to the
-/// device's visible rectangle): past that, Update refuses and the caller
-/// paints plainly. Looks that no display shows right now are kept for reuse
-/// up to the same figure in all, the least recently used going first; a look,
-/// a shape and a mask go as soon as nothing uses them, so a display that
+/// cells (and, for a display of more than 16 cells, whose many draws would
+/// cost more than one, a picture of its visible pixels); everything larger (masks, looks, the
+/// scratch a look is composed in, a band of rows at a time) lives in the shared store. No display
+/// may need more than MaxKeptBytes there (its masks and one look per cell, cut to the device's
+/// visible rectangle): past that, Update refuses and the caller paints plainly. Looks that no
+/// display shows right now are kept for reuse up to the same figure in all, the least recently used
+/// going first; a look, a shape and a mask go as soon as nothing uses them, so a display that
 /// shrinks or is released (Release, which the hosts call when a display is
 /// hidden) gives its memory back. A new recording is told from the one shown
 /// by a 128-bit digest of every corner: the chance that two different
@@ -170,8 +170,8 @@ public:
     /// Forgets the look and gives back all memory held for it.
     void Release();
 
-    /// Bytes this cache holds on its own (its recording and cells), not
-    /// counting the shared looks it shows.
+    /// Bytes this cache holds on its own (its cells, and the picture of a
+    /// display of many), not counting the shared looks it shows.
     std::size_t OwnBytes() const;
 
     /// Bytes the shared store holds now, for every cache in the process.
@@ -201,6 +201,8 @@ private:
     void Rebuild(const std::vector<TRecordedFill>& Fills);
     std::uint64_t StateOf(const TCell& Cell, const std::vector<TRecordedFill>& Fills);
     void ShowCell(TCell& Cell, const std::vector<TRecordedFill>& Fills);
+    /// Copies the cell's look into the picture, when one is kept.
+    void Paste(const TCell& Cell);
     std::uint32_t Source(TAlphaColor Color, float Opacity);
 
     bool FValid = false;
@@ -210,6 +212,8 @@ private:
     TDigest FDigest;
     std::vector<std::uint16_t> FCellFills; // the cells' fills, cell after cell
     std::vector<TCell> FCells;
+    QImage FPicture; // all cells, for a display of many
+    int FPictureX = 0, FPictureY = 0;
     struct TSourceMemo {
         TAlphaColor Color = 0;
         float Opacity = -1;

@@ -7,6 +7,7 @@
 #include "SevenSegment/paint/PaintCache.h"
 #include "SevenSegment/paint/QtCanvas.h"
 #include "SevenSegment/paint/ScreenPainter.h"
+#include "paint/PixelDifference.h"
 
 #include <gtest/gtest.h>
 
@@ -67,27 +68,8 @@ QImage ScreenPaint(fw::qt::TScreenPainter& Screen, fw::TControl& Control, QSize 
     return Image;
 }
 
-// The largest difference of any premultiplied channel, and where.
 int Worst(const QImage& A, const QImage& B, std::string* Where = nullptr) {
-    if (A.size() != B.size()) return 256;
-    int Result = 0;
-    for (int Y = 0; Y < A.height(); ++Y) {
-        const auto* LA = reinterpret_cast<const QRgb*>(A.constScanLine(Y));
-        const auto* LB = reinterpret_cast<const QRgb*>(B.constScanLine(Y));
-        for (int X = 0; X < A.width(); ++X)
-            for (int Shift = 0; Shift < 32; Shift += 8) {
-                const int D = std::abs(int((LA[X] >> Shift) & 0xff) - int((LB[X] >> Shift) & 0xff));
-                if (D <= Result) continue;
-                Result = D;
-                if (Where) {
-                    std::ostringstream S;
-                    S << "(" << X << ", " << Y << "): " << std::hex << LA[X] << " against "
-                      << LB[X];
-                    *Where = S.str();
-                }
-            }
-    }
-    return Result;
+    return WorstChannelDifference(A, B, Where);
 }
 
 // The fills a control hands its canvas, with their colours.

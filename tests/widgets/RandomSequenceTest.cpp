@@ -9,6 +9,7 @@
 
 #include "SevenSegment/components/SevenSegment.h"
 #include "SevenSegment/paint/QtCanvas.h"
+#include "paint/PixelDifference.h"
 
 #include <gtest/gtest.h>
 
@@ -63,22 +64,7 @@ private:
 };
 
 int Worst(const QImage& A, const QImage& B, std::string& Where) {
-    if (A.size() != B.size()) return 256;
-    int Result = 0;
-    for (int Y = 0; Y < A.height(); ++Y) {
-        const auto* LA = reinterpret_cast<const QRgb*>(A.constScanLine(Y));
-        const auto* LB = reinterpret_cast<const QRgb*>(B.constScanLine(Y));
-        for (int X = 0; X < A.width(); ++X)
-            for (int S = 0; S < 32; S += 8) {
-                const int D = std::abs(int((LA[X] >> S) & 0xff) - int((LB[X] >> S) & 0xff));
-                if (D <= Result) continue;
-                Result = D;
-                std::ostringstream O;
-                O << "(" << X << ", " << Y << "): " << std::hex << LA[X] << " against " << LB[X];
-                Where = O.str();
-            }
-    }
-    return Result;
+    return WorstChannelDifference(A, B, &Where);
 }
 
 class Steps {
