@@ -25,11 +25,13 @@ namespace fw::qt {
 /// uniformly, the control's finished look is kept (see TPaintCache): a paint
 /// after Invalidate records the control's fills (those that can land on the
 /// device: the recording's VisibleArea is the device's rectangle) and looks up
-/// only what changed, and any paint then draws one finished image per cell. Anything else
-/// is painted plainly, each fill straight onto the painter: a control with an
-/// OnPaint handler (it may draw what no recording keeps), a rotated or sheared
-/// painter, another paint engine (a printer, an SVG generator), another
-/// composition mode, or a fill the picture cannot take.
+/// only what changed, and any paint then draws one finished image per cell.
+/// Anything else is painted plainly, each fill straight onto the painter: a
+/// control with an OnPaint handler (it may draw what no recording keeps), a
+/// rotated or sheared painter, another paint engine (a printer, an SVG
+/// generator), another composition mode, or a fill the kept look cannot take.
+/// On a raster device the plain paint too costs only what lands on it (see
+/// TQtCanvas).
 class SEVSEG_PAINT_EXPORT TScreenPainter {
 public:
     /// Paints AControl with APainter, whose origin is the control's top-left
