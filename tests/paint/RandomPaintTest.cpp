@@ -501,6 +501,45 @@ TEST(FarFills, ExtremeIndicatorSettingsPaintWhatShows) {
     }
 }
 
+// Rows of 2^31 - 1 cells with gaps and thicknesses of every extreme, on a
+// 4k target, through the kept look and plainly: each paint returns (drawing
+// every cell would take hours) and the two agree. Which cells a row this
+// dense shows is the engine's rule (the top one of each unit of x).
+TEST(FarFills, RowsOfAllTheCellsThereArePaintAndReturn) {
+    const float Inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* Name;
+        float Width, Thickness, SegmentGap, DigitGap;
+    };
+    const Case Cases[] = {
+        {"default lengths, 3840 wide", 3840, 10, 2, 12},
+        {"infinite gaps", 3840, 10, 2, Inf},
+        {"minus infinite gaps", 3840, 10, 2, -Inf},
+        {"gaps of 1e30", 3840, 10, 2, 1e30f},
+        {"segment gap -1e30", 3840, 10, -1e30f, 12},
+        {"thickness 1e30", 3840, 1e30f, 2, 12},
+        {"1e30 wide", 1e30f, 10, 2, 12},
+        {"a pixel wide", 1, 10, 2, 12},
+    };
+    for (const Case& K : Cases) {
+        TSevSeg S(nullptr);
+        S.SetDigitCount(INT_MAX);
+        S.SetSize(K.Width, 80);
+        S.SetCellSize(K.Thickness);
+        S.SetCellSpace(K.SegmentGap);
+        S.SetDigitSpace(K.DigitGap);
+        S.SetValue(-2147483647 - 1);
+        // Unlit segments as strong as lit ones: where a dozen cells overlap,
+        // translucent ones would part the two paints by the documented
+        // rounding of stacked fills, which the random tests judge.
+        S.SetOpacity(1);
+        const QSize Size(3840, 80);
+        fw::qt::TScreenPainter Screen;
+        const QImage Kept = ScreenPaint(Screen, S, Size, 1, {0, 0}, true);
+        EXPECT_LE(Worst(PlainPaint(S, Size, 1, {0, 0}, true), Kept), Tolerance) << K.Name;
+    }
+}
+
 // Clipping keeps, at every point inside the rectangle, whether the polygon
 // covers it (even-odd), for random polygons of up to eight corners, simple or
 // self-crossing, far out or not.
