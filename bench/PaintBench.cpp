@@ -965,9 +965,22 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // A run of some benchmarks (a filter given) leaves out the measurements
     // that are not benchmarks: allocations and the many displays.
-    bool Filtered = false;
-    for (int I = 1; I < argc; ++I)
-        Filtered = Filtered || std::string(argv[I]).rfind("--benchmark_filter", 0) == 0;
+    // --no_many_displays leaves out the thousand displays alone (the test
+    // run's smoke check, which wants the allocation count but not a minute
+    // and a half of memory measurement).
+    bool Filtered = false, SkipMany = false;
+    for (int I = 1; I < argc;) {
+        const std::string Arg = argv[I];
+        Filtered = Filtered || Arg.rfind("--benchmark_filter", 0) == 0;
+        if (Arg != "--no_many_displays") {
+            ++I;
+            continue;
+        }
+        SkipMany = true;
+        for (int J = I; J + 1 < argc; ++J)
+            argv[J] = argv[J + 1];
+        --argc;
+    }
     benchmark::Initialize(&argc, argv);
     QApplication App(argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -977,7 +990,8 @@ int main(int argc, char** argv) {
         Filtered ? std::vector<Allocations>{} : MeasureAllocations();
     // Before the timed runs, while the heap is young: its growth is the
     // displays' own.
-    const std::vector<ManyRow> Many = Filtered ? std::vector<ManyRow>{} : MeasureManyDisplays();
+    const std::vector<ManyRow> Many =
+        Filtered || SkipMany ? std::vector<ManyRow>{} : MeasureManyDisplays();
     SummaryReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
     const bool Clean = PrintSummary(Reporter, Allocs);
