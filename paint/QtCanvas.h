@@ -51,6 +51,8 @@ SEVSEG_PAINT_EXPORT int ClipPolygon(std::span<const TPointF64> In, const TRectF6
 /// one of these and lends it to each canvas.
 class SEVSEG_PAINT_EXPORT TQtBrushCache {
 public:
+    /// A solid brush of Color; made once, then lent again while it is among
+    /// the last eight colours asked for.
     const QBrush& For(TAlphaColor Color);
 
 private:
