@@ -28,7 +28,11 @@
 #include <QLabel>
 #include <QMetaEnum>
 #include <QPainter>
+#include <QPointer>
 
+#include <SevenSegment/SevenSegmentWidget.h>
+
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -36,6 +40,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -54,6 +59,8 @@ constexpr int IndicatorHeight = 80;
 // against drawing a finished image of the same size.
 constexpr double QLCDNumberTarget = 0.25;
 constexpr double ImageTarget = 1.5;
+// A new value against a repaint of the same widget.
+constexpr double RepaintTarget = 1.5;
 
 struct PaintSize {
     int Digits;
@@ -65,9 +72,10 @@ struct PaintSize {
 // cells a QLCDNumber takes.
 constexpr PaintSize Sizes[] = {{2, 100}, {8, 400}, {8, 404}, {99, 5000}};
 
-enum class ValueClass { Eights, Ones, Mixed, Negative, Random };
-constexpr ValueClass Classes[] = {ValueClass::Eights, ValueClass::Ones, ValueClass::Mixed,
-                                  ValueClass::Negative, ValueClass::Random};
+enum class ValueClass { Eights, Ones, OnesSevens, EightsNines, Mixed, Negative, Random };
+constexpr ValueClass Classes[] = {
+    ValueClass::Eights, ValueClass::Ones,     ValueClass::OnesSevens, ValueClass::EightsNines,
+    ValueClass::Mixed,  ValueClass::Negative, ValueClass::Random};
 
 const char* ClassName(ValueClass C) {
     switch (C) {
@@ -75,6 +83,10 @@ const char* ClassName(ValueClass C) {
         return "eights";
     case ValueClass::Ones:
         return "ones";
+    case ValueClass::OnesSevens:
+        return "ones-sevens";
+    case ValueClass::EightsNines:
+        return "eights-nines";
     case ValueClass::Mixed:
         return "mixed";
     case ValueClass::Negative:
@@ -94,8 +106,9 @@ std::int32_t Repeated(int Digit, int Count) {
 
 // The values a display of a class goes through, in turn; each differs from
 // the one before. All 8s and all 1s lose their first digit to a leading 0
-// (88888888, 08888888), so one cell changes; mixed values change most cells;
-// random ones change nearly every cell of the value.
+// (88888888, 08888888), so one cell changes; 1s against 7s and 8s against 9s
+// change every cell of the value, mixed values most of them; random ones
+// (a run of 64) nearly every one.
 std::vector<std::int32_t> ValuesOf(ValueClass C, int Digits) {
     const int Full = std::min(Digits, 8);
     switch (C) {
@@ -103,6 +116,10 @@ std::vector<std::int32_t> ValuesOf(ValueClass C, int Digits) {
         return {Repeated(8, Full), Repeated(8, Full - 1)};
     case ValueClass::Ones:
         return {Repeated(1, Full), Repeated(1, Full - 1)};
+    case ValueClass::OnesSevens:
+        return {Repeated(1, Full), Repeated(7, Full)};
+    case ValueClass::EightsNines:
+        return {Repeated(8, Full), Repeated(9, Full)};
     case ValueClass::Mixed:
         return Digits == 2 ? std::vector<std::int32_t>{12, 17}
                            : std::vector<std::int32_t>{12345678, 17};
@@ -317,6 +334,8 @@ struct Display {
 };
 
 // Show a new value: set the next value of the sequence, then one full paint.
+// Beside the contenders, a second host of the same settings that only
+// repaints: what a new value costs over a paint with nothing changed.
 void NewValue(benchmark::State& State, PaintSize Size, ValueClass C) {
     Display D(Size, C);
     FontDisplay Font(Size.Digits, D.Host.width());
@@ -325,9 +344,14 @@ void NewValue(benchmark::State& State, PaintSize Size, ValueClass C) {
     // fractional position); the others take the same size, so that all
     // paint into images of the same shape.
     Floor.setGeometry(D.Host.geometry());
+    TSevSeg Still(nullptr);
+    Setup(Still, Size, D.Values[0]);
+    fw::qt::TControlWidget StillHost(Still);
+    StillHost.setGeometry(D.Host.geometry());
     std::vector<Contender> Contenders;
     Contenders.push_back(
         {"TSevSeg", [&](std::size_t K) { D.Control.SetValue(D.Values[K]); }, Renderer(D.Host)});
+    Contenders.push_back({"repaint", [](std::size_t) {}, Renderer(StillHost)});
     Contenders.push_back(
         {"QLCDNumber", [&](std::size_t K) { D.Lcd.display(D.Texts[K]); }, Renderer(D.Lcd)});
     Contenders.push_back({"font", [&](std::size_t K) { Font.SetText(D.Texts[K]); },
@@ -420,6 +444,52 @@ void PaintTSeparator(benchmark::State& State) {
     }
 }
 
+// Settings far out, on a target 4k pixels wide: a first paint (a fresh
+// screen painter, nothing kept) and a repaint, each through the screen
+// painter onto a QImage. Any of them should stay within a frame or three.
+struct Extreme {
+    const char* Name;
+    int Digits;
+    float Width, Height, Thickness, SegmentGap, DigitGap;
+    int TargetHeight;
+    qreal Ratio;
+};
+constexpr Extreme Extremes[] = {
+    {"8 digits 3840x200", 8, 3840, 200, 10, 2, 12, 200, 1},
+    {"1 digit 3840x2160", 1, 3840, 2160, 10, 2, 12, 2160, 1},
+    {"1000 cells, digit gap 1e30", 1000, 90, 80, 10, 2, 1e30f, 200, 1},
+    {"353 cells, digit gap 1e30, ratio 1.5", 353, 399, 103, 10, 2, 1e30f, 200, 1.5},
+    {"8 cells, segment gap -1e6", 8, 400, 80, 10, -1e6f, 12, 200, 1},
+    {"thickness 1e30", 3, 300, 80, 1e30f, 2, 12, 200, 1},
+    {"length 1e30", 2, 1e30f, 1e30f, 10, 2, 12, 200, 1},
+    {"10000 cells over 1e6 px", 10000, 1e6f, 100, 3, 1, 1, 200, 1},
+    {"100000 cells in 3840 px", 100000, 3840, 100, 3, 1, 1, 200, 1},
+};
+const std::string ExtremeFirst = "Extreme/first/";
+const std::string ExtremeRepaint = "Extreme/repaint/";
+
+void ExtremePaint(benchmark::State& State, Extreme E, bool First) {
+    TSevSeg S(nullptr);
+    S.SetDigitCount(E.Digits);
+    S.SetSize(E.Width, E.Height);
+    S.SetCellSize(E.Thickness);
+    S.SetCellSpace(E.SegmentGap);
+    S.SetDigitSpace(E.DigitGap);
+    S.SetValue(-1234567);
+    QImage Image(int(3840 * E.Ratio), int(E.TargetHeight * E.Ratio),
+                 QImage::Format_ARGB32_Premultiplied);
+    Image.setDevicePixelRatio(E.Ratio);
+    Image.fill(Qt::black);
+    QPainter Painter(&Image);
+    std::optional<fw::qt::TScreenPainter> Screen(std::in_place);
+    Screen->Paint(Painter, S);
+    for (auto _ : State) {
+        if (First) Screen.emplace();
+        Screen->Paint(Painter, S);
+        benchmark::ClobberMemory();
+    }
+}
+
 void RegisterAll() {
     for (const PaintSize& Size : Sizes)
         for (const ValueClass C : Classes)
@@ -437,6 +507,12 @@ void RegisterAll() {
             ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(SeparatorName.c_str(), PaintTSeparator)
         ->Unit(benchmark::kMicrosecond);
+    for (const Extreme& E : Extremes)
+        for (const bool First : {true, false})
+            benchmark::RegisterBenchmark(((First ? ExtremeFirst : ExtremeRepaint) + E.Name).c_str(),
+                                         ExtremePaint, E, First)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.2);
 }
 
 // ------------------------------------------------------------ allocations
@@ -544,6 +620,169 @@ std::vector<Allocations> MeasureAllocations() {
     return Result;
 }
 
+// ------------------------------------------------------------ many displays
+
+// A dashboard: 1,000 eight-digit displays of one look in one window, ours
+// (SevenSegmentWidget) against QLCDNumber. Memory is the heap the displays
+// add once shown (malloc's own count, the window's backing store taken out,
+// as both contenders need the same one) and the resident set it grew by;
+// first show is the window's show() until every display has painted; a new
+// value is a fresh random value for every display and the paint that
+// follows, a repaint the whole window again, both per display.
+constexpr int ManyCount = 1000;
+constexpr QSize ManySizes[] = {{120, 32}, {404, 80}};
+
+struct ManyResult {
+    double HeapPerDisplay = 0; // bytes
+    double RssPerDisplay = 0;  // bytes
+    double FirstShow = 0;      // seconds, median of the rounds
+    double NewValue = 0;       // seconds per display
+    double Repaint = 0;        // seconds per display
+};
+
+std::int64_t HeapInUse() {
+    const struct mallinfo2 M = mallinfo2();
+    return std::int64_t(M.uordblks + M.hblkhd);
+}
+
+std::int64_t ResidentBytes() {
+    std::ifstream Statm("/proc/self/statm");
+    std::int64_t Size = 0, Resident = 0;
+    Statm >> Size >> Resident;
+    return Resident * 4096;
+}
+
+// Counts the paints of the widgets it watches.
+class PaintCounter final : public QObject {
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint) ++Paints;
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
+template <class W, class Make, class SetValue>
+ManyResult MeasureMany(QSize Size, Make&& MakeOne, SetValue&& Set) {
+    using Clock = std::chrono::steady_clock;
+    const int Columns = std::max(1, 4000 / Size.width());
+    const int Rows = (ManyCount + Columns - 1) / Columns;
+    std::minstd_rand Random(20240601);
+    std::uniform_int_distribution<std::int32_t> Pick(10000000, 99999999);
+    ManyResult Result;
+    std::vector<double> Shows;
+    for (int Round = 0; Round < 3; ++Round) {
+        malloc_trim(0);
+        const std::int64_t Heap0 = HeapInUse(), Rss0 = ResidentBytes();
+        auto Window = std::make_unique<QWidget>();
+        Window->resize(Columns * Size.width(), Rows * Size.height());
+        std::vector<W*> Displays;
+        PaintCounter Counter;
+        for (int I = 0; I < ManyCount; ++I) {
+            W* D = MakeOne(Window.get());
+            D->setGeometry((I % Columns) * Size.width(), (I / Columns) * Size.height(),
+                           Size.width(), Size.height());
+            D->installEventFilter(&Counter);
+            Set(*D, Pick(Random));
+            Displays.push_back(D);
+        }
+        auto PaintAll = [&] {
+            const int Before = Counter.Paints;
+            while (Counter.Paints < Before + ManyCount)
+                QApplication::processEvents();
+        };
+        const auto Start = Clock::now();
+        Window->show();
+        PaintAll();
+        Shows.push_back(std::chrono::duration<double>(Clock::now() - Start).count());
+        if (Round == 0) {
+            const qreal Ratio = Window->devicePixelRatioF();
+            const double Backing = double(Window->width()) * Window->height() * 4 * Ratio * Ratio;
+            Result.HeapPerDisplay = (double(HeapInUse() - Heap0) - Backing) / ManyCount;
+            Result.RssPerDisplay = (double(ResidentBytes() - Rss0) - Backing) / ManyCount;
+            std::vector<double> News, Repaints;
+            for (int Step = 0; Step < 8; ++Step) {
+                auto T = Clock::now();
+                for (W* D : Displays)
+                    Set(*D, Pick(Random));
+                PaintAll();
+                News.push_back(std::chrono::duration<double>(Clock::now() - T).count());
+                T = Clock::now();
+                Window->repaint();
+                Repaints.push_back(std::chrono::duration<double>(Clock::now() - T).count());
+            }
+            Result.NewValue = Median(News) / ManyCount;
+            Result.Repaint = Median(Repaints) / ManyCount;
+        }
+    }
+    Result.FirstShow = Median(Shows);
+    return Result;
+}
+
+struct ManyRow {
+    QSize Size;
+    ManyResult Ours, Lcd;
+};
+
+std::vector<ManyRow> MeasureManyDisplays() {
+    std::vector<ManyRow> Rows;
+    for (const QSize Size : ManySizes) {
+        ManyRow Row;
+        Row.Size = Size;
+        Row.Lcd = MeasureMany<QLCDNumber>(
+            Size,
+            [](QWidget* Parent) {
+                auto* L = new QLCDNumber(8, Parent);
+                L->setFrameStyle(QFrame::NoFrame);
+                return L;
+            },
+            [](QLCDNumber& L, std::int32_t V) { L.display(CellText(8, V)); });
+        Row.Ours = MeasureMany<SevenSegment::SevenSegmentWidget>(
+            Size,
+            [](QWidget* Parent) {
+                auto* S = new SevenSegment::SevenSegmentWidget(Parent);
+                S->setDigitCount(8);
+                return S;
+            },
+            [](SevenSegment::SevenSegmentWidget& S, std::int32_t V) { S.setValue(V); });
+        Rows.push_back(Row);
+    }
+    return Rows;
+}
+
+void PrintManyDisplays(const std::vector<ManyRow>& Rows) {
+    if (Rows.empty()) return;
+    std::printf("\n%d eight-digit displays of one look in one window (SevenSegmentWidget, "
+                "QLCDNumber)\n",
+                ManyCount);
+    std::printf("%-8s %-11s %10s %10s %10s %10s %10s %10s\n", "size", "", "heap/disp", "RSS/disp",
+                "first show", "new value", "repaint", "visible");
+    bool Met = true;
+    for (const ManyRow& R : Rows) {
+        const double Visible = 4.0 * R.Size.width() * R.Size.height();
+        const std::string Size =
+            std::to_string(R.Size.width()) + "x" + std::to_string(R.Size.height());
+        for (const auto& [Name, M] :
+             {std::pair<const char*, const ManyResult&>{"TSevSeg", R.Ours}, {"QLCDNumber", R.Lcd}})
+            std::printf("%-8s %-11s %9.1fk %9.1fk %8.0fms %8.2fus %8.2fus %9.1fk\n", Size.c_str(),
+                        Name, M.HeapPerDisplay / 1000, M.RssPerDisplay / 1000, M.FirstShow * 1e3,
+                        M.NewValue * 1e6, M.Repaint * 1e6, Visible / 1000);
+        const bool Memory = R.Ours.HeapPerDisplay <= 2 * R.Lcd.HeapPerDisplay + Visible;
+        const bool Show = R.Ours.FirstShow <= 1.5 * R.Lcd.FirstShow;
+        std::printf("%-8s ours/QLCDNumber: heap %.2f (goal: <= 2 x QLCDNumber's + its visible "
+                    "pixels: %s), first show %.2f (goal <= 1.5: %s), new value %.2f, repaint "
+                    "%.2f\n",
+                    Size.c_str(), R.Ours.HeapPerDisplay / R.Lcd.HeapPerDisplay,
+                    Memory ? "met" : "NOT met", R.Ours.FirstShow / R.Lcd.FirstShow,
+                    Show ? "met" : "NOT met", R.Ours.NewValue / R.Lcd.NewValue,
+                    R.Ours.Repaint / R.Lcd.Repaint);
+        Met = Met && Memory && Show;
+    }
+    std::printf("targets: %s\n", Met ? "met" : "NOT met");
+}
+
 // ------------------------------------------------------------ summary
 
 // The console table as usual; each benchmark's counters are kept for the
@@ -605,31 +844,35 @@ void PrintNewValues(const SummaryReporter& Results) {
                 "QWidget::render into a QImage, ARGB32 premultiplied), contenders in turn;\n"
                 "median step time in us, %s\n",
                 Results.Medians() ? "median over the repetitions" : "one run");
-    std::printf("%-6s %-8s %-9s %8s %8s %8s %8s %8s %7s %7s\n", "digits", "pixels", "values",
-                "TSevSeg", "QLCDNum", "font", "floor", "/QLCD", "/font", "/floor");
+    std::printf("%-6s %-8s %-13s %8s %8s %8s %8s %8s %7s %6s %6s %6s\n", "digits", "pixels",
+                "values", "TSevSeg", "repaint", "QLCDNum", "font", "floor", "/repnt", "/QLCD",
+                "/font", "/floor");
     bool AllMet = true, Any = false, FontFound = true;
     for (const PaintSize& Size : Sizes)
         for (const ValueClass C : Classes) {
             const std::string Name = NewValueName(Size, C);
             const auto Ours = Results.Counter(Name, "TSevSeg");
+            const auto Still = Results.Counter(Name, "repaint");
             const auto Lcd = Results.Counter(Name, "QLCDNumber");
             const auto Font = Results.Counter(Name, "font");
             const auto Floor = Results.Counter(Name, "floor");
-            if (!Ours || !Lcd || !Font || !Floor) continue;
+            if (!Ours || !Still || !Lcd || !Font || !Floor) continue;
             FontFound = FontFound && Results.Counter(Name, "font found").value_or(0) > 0;
-            const bool Met = *Ours <= QLCDNumberTarget * *Lcd;
+            const bool Met = *Ours <= QLCDNumberTarget * *Lcd && *Ours <= RepaintTarget * *Still;
             AllMet = AllMet && Met;
             Any = true;
-            std::printf("%-6d %-8s %-9s %8.2f %8.2f %8.2f %8.2f %8.3f %7.3f %7.3f%s\n", Size.Digits,
-                        Pixels(Size).c_str(), ClassName(C), *Ours * 1e6, *Lcd * 1e6, *Font * 1e6,
-                        *Floor * 1e6, *Ours / *Lcd, *Ours / *Font, *Ours / *Floor,
-                        Met ? "" : "  target missed");
+            std::printf("%-6d %-8s %-13s %8.2f %8.2f %8.2f %8.2f %8.2f %7.2f %6.3f %6.3f %6.3f%s\n",
+                        Size.Digits, Pixels(Size).c_str(), ClassName(C), *Ours * 1e6, *Still * 1e6,
+                        *Lcd * 1e6, *Font * 1e6, *Floor * 1e6, *Ours / *Still, *Ours / *Lcd,
+                        *Ours / *Font, *Ours / *Floor, Met ? "" : "  target missed");
         }
     if (!Any) return;
-    std::printf("target: /QLCDNumber <= %.2f for every size and value class: %s\n",
-                QLCDNumberTarget, AllMet ? "met" : "NOT met");
+    std::printf("targets: /repaint <= %.2f and /QLCDNumber <= %.2f for every size and value "
+                "class: %s\n",
+                RepaintTarget, QLCDNumberTarget, AllMet ? "met" : "NOT met");
     const QLCDNumber Lcd;
-    std::printf("QLCDNumber: its default segment style (%s), no frame, the same padded text;\n"
+    std::printf("repaint: a second host of the same settings, painted with nothing changed;\n"
+                "QLCDNumber: its default segment style (%s), no frame, the same padded text;\n"
                 "font: two QLabels in DSEG7 Classic, faint 8s behind the text%s;\n"
                 "floor: the same polygons, antialiased QPainter::drawPolygon on a bare QWidget\n",
                 QMetaEnum::fromType<QLCDNumber::SegmentStyle>().valueToKey(Lcd.segmentStyle()),
@@ -681,6 +924,21 @@ bool PrintSummary(const SummaryReporter& Results, const std::vector<Allocations>
     if (const auto Sep = Results.Micros(SeparatorName))
         std::printf("TSeparator repaint, 10x50, two dots (CPU time): %.2f us\n", *Sep);
 
+    std::printf("\nSettings far out on a target 3840 px wide, through the screen painter (CPU "
+                "time, ms)\n%-40s %10s %10s\n",
+                "", "first", "repaint");
+    double WorstExtreme = 0;
+    for (const Extreme& E : Extremes) {
+        const auto First = Results.Micros(ExtremeFirst + E.Name);
+        const auto Again = Results.Micros(ExtremeRepaint + E.Name);
+        if (!First || !Again) continue;
+        WorstExtreme = std::max({WorstExtreme, *First, *Again});
+        std::printf("%-40s %10.2f %10.2f\n", E.Name, *First / 1000, *Again / 1000);
+    }
+    if (WorstExtreme > 0)
+        std::printf("goal: every paint <= 50 ms: %s\n", WorstExtreme <= 50000 ? "met" : "NOT met");
+
+    if (Allocs.empty()) return true;
     std::printf("\nHeap allocations over steady-state paints (operator new%s, painting thread)\n",
                 bench::AllocationCounter::CountsMalloc() ? " and malloc" : "");
     std::printf("%-18s %7s %7s %9s %9s %7s %11s %9s\n", "", "repaint", "floor", "new value",
@@ -705,15 +963,39 @@ bool PrintSummary(const SummaryReporter& Results, const std::vector<Allocations>
 int main(int argc, char** argv) {
     // Headless unless the caller chose a platform.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A run of some benchmarks (a filter given) leaves out the measurements
+    // that are not benchmarks: allocations and the many displays.
+    // --no_many_displays leaves out the thousand displays alone (the test
+    // run's smoke check, which wants the allocation count but not a minute
+    // and a half of memory measurement).
+    bool Filtered = false, SkipMany = false;
+    for (int I = 1; I < argc;) {
+        const std::string Arg = argv[I];
+        Filtered = Filtered || Arg.rfind("--benchmark_filter", 0) == 0;
+        if (Arg != "--no_many_displays") {
+            ++I;
+            continue;
+        }
+        SkipMany = true;
+        for (int J = I; J + 1 < argc; ++J)
+            argv[J] = argv[J + 1];
+        --argc;
+    }
     benchmark::Initialize(&argc, argv);
     QApplication App(argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     RegisterAll();
-    const std::vector<Allocations> Allocs = MeasureAllocations();
+    const std::vector<Allocations> Allocs =
+        Filtered ? std::vector<Allocations>{} : MeasureAllocations();
+    // Before the timed runs, while the heap is young: its growth is the
+    // displays' own.
+    const std::vector<ManyRow> Many =
+        Filtered || SkipMany ? std::vector<ManyRow>{} : MeasureManyDisplays();
     SummaryReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
     const bool Clean = PrintSummary(Reporter, Allocs);
+    PrintManyDisplays(Many);
     benchmark::Shutdown();
     // Allocation counts do not hang on timing: a paint that allocates is a
     // fault, and the exit status says so. Times never fail the run.

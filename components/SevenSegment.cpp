@@ -104,6 +104,36 @@ std::pair<std::int64_t, std::int64_t> CellsMeeting(const TBand& Band, const TExt
     return {static_cast<std::int64_t>(First), static_cast<std::int64_t>(Last)};
 }
 
+// Below this many cells in view a row is drawn cell by cell whatever its
+// stride: a few thousand fills cost little.
+constexpr std::int64_t DenseCells = 1024;
+// In a row denser than that, how many of its cells at most stack on one
+// point of the area in view.
+constexpr Extended DenseOverlap = 4;
+
+// The last index from First on (up to Last) whose offset lies in the same
+// stretch of Unit along x as First's: the offsets run monotonically with the
+// index (up when Rising), so the cells of one stretch are a run, found by
+// halving.
+template <class F>
+std::int64_t LastInStretch(const F& Offset, std::int64_t First, std::int64_t Last, bool Rising,
+                           Extended Unit) {
+    const Extended Start = std::floor(Extended(Offset(First)) / Unit) * Unit;
+    auto Within = [&](std::int64_t i) {
+        const Extended X = Offset(i);
+        return Rising ? X < Start + Unit : X >= Start;
+    };
+    std::int64_t Lo = First, Hi = Last; // Within(Lo) holds
+    while (Lo < Hi) {
+        const std::int64_t Mid = Lo + (Hi - Lo + 1) / 2;
+        if (Within(Mid))
+            Lo = Mid;
+        else
+            Hi = Mid - 1;
+    }
+    return Lo;
+}
+
 void FillDot(fw::TCanvas& C, const fw::TRectF& Dot, TAlphaColor Color, float Opac) {
     C.Fill.Kind = fw::TBrushKind::Solid;
     C.Fill.Color = Color;
@@ -397,10 +427,27 @@ void TSevSeg::CalcDraw() {
     const std::int64_t PadFirst = Cells.SignFirst ? 1 : 0;
     const std::int64_t PadLast = PadFirst + Cells.Pad - 1;
     const bool Stacked = Culled && Stride == 0;
+    // A row of more cells in view than a screen has columns, or of cells far
+    // wider than their pitch: drawn cell by cell, such a row would cost its
+    // count, not what lands on the screen. Its cells are taken in stretches of
+    // x as long as a unit, or a quarter of a cell (of the area in view, for
+    // cells wider than that), and of each stretch only the last cell is
+    // drawn, the one that lies on top: then at most a few cells stack on any
+    // point, and a row of billions costs about its width.
+    Extended Stretch = 1;
+    if (Culled && Stride != 0 && Last - First > DenseCells) {
+        const Extended Cell = Extended(Shape.Across.Hi) - Shape.Across.Lo;
+        const Extended View = Across.Hi - Across.Lo;
+        Stretch = std::max<Extended>(1, std::min(Cell, View) / DenseOverlap);
+    }
+    const bool Dense =
+        Culled && Stride != 0 && Last - First > DenseCells && std::fabs(Stride) < Stretch;
+    auto Offset = [&](std::int64_t i) { return ToSingle(Stride * i); };
     for (std::int64_t i = First; i <= Last; ++i) {
         if (Stacked && i > PadFirst && i <= PadLast) i = PadLast + 1;
         if (i > Last) break;
-        const float OfsetI = ToSingle(Stride * i);
+        if (Dense) i = LastInStretch(Offset, i, Last, Stride > 0, Stretch);
+        const float OfsetI = Offset(i);
         if (Culled && !Across.Meets(ToSingle(Extended(OfsetI) + Shape.Across.Lo),
                                     ToSingle(Extended(OfsetI) + Shape.Across.Hi)))
             continue;

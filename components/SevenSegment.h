@@ -54,16 +54,25 @@ enum class TSevSegContent : std::uint8_t {
 /// cells.
 class SEVSEG_COMPONENTS_EXPORT TSevSeg : public fw::TControl {
 public:
+    /// Two cells showing 0: CellSize 10, CellSpace 2, DigitSpace 12, green and lime, Opacity 0.1, 90 by 80; owned by AOwner when given.
     explicit TSevSeg(fw::TComponent* AOwner);
     ~TSevSeg() override;
 
+    /// Thickness of a segment bar; never within 1E-4 of 0.
     float CellSize() const { return FCellSize; }
+    /// Gap between neighbouring segments of a cell; may be 0 or negative.
     float CellSpace() const { return FCellSpace; }
+    /// Colour of unlit segments, drawn at the control's Opacity.
     TAlphaColor ColorOff() const { return FColorOff; }
+    /// Colour of lit segments, drawn at full opacity.
     TAlphaColor ColorOn() const { return FColorOn; }
+    /// Number of cells; never 0, below 0 draws none.
     std::int32_t DigitCount() const { return FDigitCount; }
+    /// Gap between neighbouring cells; never within 1E-4 of 0.
     float DigitSpace() const { return FDigitSpace; }
+    /// Blank cells instead of zeros in front of the number.
     bool HideNonsign() const { return FHideNonsign; }
+    /// The number shown (with Content ctValue).
     std::int32_t Value() const { return FValue; }
     /// UTF-8; shown instead of Value when Content is ctNumber or ctText.
     const std::string& Text() const { return FText; }
@@ -72,13 +81,21 @@ public:
     /// Whether every cell carries a decimal point (see the class).
     bool DecimalPoints() const { return FDecimalPoints; }
 
+    /// Same value (within SameValue): nothing; else stored, a value within 1E-4 of 0 taken as 1, and repainted.
     void SetCellSize(float Value);
+    /// Same value: nothing; else stored and repainted.
     void SetCellSpace(float Value);
+    /// Same value: nothing; else stored and repainted.
     void SetColorOff(TAlphaColor Value);
+    /// Same value: nothing; else stored and repainted.
     void SetColorOn(TAlphaColor Value);
+    /// Same value: nothing; else stored, 0 taken as 1, and repainted.
     void SetDigitCount(std::int32_t Value);
+    /// Same value (within SameValue): nothing; else stored, a value within 1E-4 of 0 taken as 1, and repainted.
     void SetDigitSpace(float Value);
+    /// Same value: nothing; else stored and repainted.
     void SetHideNonsign(bool Value);
+    /// Same value: nothing; else stored and repainted.
     void SetValue(std::int32_t Value);
     /// Stores the text as given (any bytes); its cells are worked out here,
     /// once, so that a paint only reads them.
@@ -181,6 +198,7 @@ public:
             return {Chars.Chars[K], false};
         }
     };
+    /// What the cells show now, left to right; see TCellText.
     TCellText CellText() const;
 
     /// Width of one digit cell as the last paint worked it out; 0 before any paint.
@@ -232,19 +250,27 @@ private:
 /// One or two square dots, the colon between groups of digits, lit or unlit.
 class SEVSEG_COMPONENTS_EXPORT TSeparator : public fw::TControl {
 public:
+    /// Two lit lime dots (unlit: green at Opacity 0.1), 10 by 50; owned by AOwner when given.
     explicit TSeparator(fw::TComponent* AOwner);
     ~TSeparator() override;
 
+    /// Colour of unlit segments, drawn at the control's Opacity.
     TAlphaColor ColorOff() const { return FColorOff; }
+    /// Colour of lit segments, drawn at full opacity.
     TAlphaColor ColorOn() const { return FColorOn; }
+    /// 2: both dots; any other value: the lower one alone.
     std::int32_t CountDot() const { return FCountDot; }
+    /// Whether the dots are lit.
     bool IndOn() const { return FIndOn; }
 
+    /// Same value: nothing; else stored and repainted.
     void SetColorOff(TAlphaColor Value);
+    /// Same value: nothing; else stored and repainted.
     void SetColorOn(TAlphaColor Value);
     /// 0 becomes 1 and anything above 2 becomes 2; 2 draws both dots, any other
     /// value the lower one alone.
     void SetCountDot(std::int32_t Value);
+    /// Same value: nothing; else stored and repainted.
     void SetIndOn(bool Value);
 
     /// When set, lit dots are painted in this colour instead of ColorOn (a

@@ -22,13 +22,16 @@ namespace fw::qt {
 /// change, a new host); everything else it may keep between paints.
 ///
 /// On Qt's raster engine, with a painter that only translates and scales
-/// uniformly, the control's finished picture is kept (see TPaintCache): a
-/// paint after Invalidate records the control's fills and redraws only what
-/// changed, and any paint then draws the picture with one blit. Anything else
-/// is painted plainly, each fill straight onto the painter: a control with an
-/// OnPaint handler (it may draw what no recording keeps), a rotated or sheared
-/// painter, another paint engine (a printer, an SVG generator), another
-/// composition mode, or a fill the picture cannot take.
+/// uniformly, the control's finished look is kept (see TPaintCache): a paint
+/// after Invalidate records the control's fills (those that can land on the
+/// device: the recording's VisibleArea is the device's rectangle) and looks up
+/// only what changed, and any paint then draws one finished image per cell.
+/// Anything else is painted plainly, each fill straight onto the painter: a
+/// control with an OnPaint handler (it may draw what no recording keeps), a
+/// rotated or sheared painter, another paint engine (a printer, an SVG
+/// generator), another composition mode, or a fill the kept look cannot take.
+/// On a raster device the plain paint too costs only what lands on it (see
+/// TQtCanvas).
 class SEVSEG_PAINT_EXPORT TScreenPainter {
 public:
     /// Paints AControl with APainter, whose origin is the control's top-left
@@ -38,14 +41,19 @@ public:
     /// The control's look may differ from the last paint.
     void Invalidate();
 
+    /// Gives back the memory kept for repaints (a host calls it when its
+    /// control is hidden); the next paint records anew.
+    void Release();
+
+    /// The kept look, for hosts that want to know what it holds.
+    const TPaintCache& Cache() const { return FCache; }
+
 private:
     void PaintPlain(QPainter& APainter, TControl& AControl);
 
     /// Outlives each paint's canvas, so that repainting makes no brushes.
     TQtBrushCache FBrushes;
     TPaintCache FCache;
-    /// The fills of the latest recording; kept so that recording reuses them.
-    std::vector<TRecordedFill> FFills;
     bool FInvalid = true;
 };
 

@@ -5,15 +5,50 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 
 #include <cmath>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 
 namespace SevenSegment::detail {
+
+namespace {
+
+// Hears when a painted widget hides. One for all widgets, so that a display
+// pays a map entry for it, not an object of its own.
+class HideWatcher final : public QObject {
+public:
+    static HideWatcher& Instance() {
+        // Never destroyed: widgets may outlive the statics of the program.
+        static HideWatcher* const Watcher = new HideWatcher;
+        return *Watcher;
+    }
+    void Watch(QWidget& widget, ControlHost& host) {
+        Hosts[&widget] = &host;
+        widget.installEventFilter(this);
+    }
+    void Forget(QWidget& widget) {
+        Hosts.erase(&widget);
+        widget.removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide)
+            if (const auto It = Hosts.find(watched); It != Hosts.end()) It->second->Release();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::unordered_map<QObject*, ControlHost*> Hosts;
+};
+
+} // namespace
 
 ControlHost::ControlHost(fw::TControl& control, std::function<void()> changed)
     : FControl(&control), FChanged(std::move(changed)) {
@@ -22,6 +57,7 @@ ControlHost::ControlHost(fw::TControl& control, std::function<void()> changed)
 
 ControlHost::~ControlHost() {
     if (FControl) FControl->SetHost(nullptr);
+    if (FWatched) HideWatcher::Instance().Forget(*FWatched);
 }
 
 void ControlHost::RepaintRequested() {
@@ -48,6 +84,10 @@ void ControlHost::Paint(QWidget& widget) {
     const QRect area = ContentsArea(widget);
     if (FControl && (FControl->Width() != area.width() || FControl->Height() != area.height()))
         Resize(area.size());
+    if (!FWatched) {
+        FWatched = &widget;
+        HideWatcher::Instance().Watch(widget, *this);
+    }
     QPainter painter(&widget);
     // A style sheet's background and border, as on any QWidget.
     if (widget.testAttribute(Qt::WA_StyleSheetTarget)) {

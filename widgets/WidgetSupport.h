@@ -39,14 +39,20 @@ public:
 
     // Style-sheet background and border (or the palette's Window with
     // autoFillBackground, which Qt has painted already), then the control
-    // in the widget's contents (ContentsArea).
+    // in the widget's contents (ContentsArea). The first paint also starts
+    // watching the widget, so that a hidden widget gives back the memory
+    // kept for its repaints.
     void Paint(QWidget& widget);
+
+    // The kept look goes; the next paint records anew.
+    void Release() { FPainter.Release(); }
 
 private:
     fw::TControl* FControl;
     std::function<void()> FChanged;
     fw::qt::TScreenPainter FPainter;
     bool FResizing = false;
+    QWidget* FWatched = nullptr; // the widget whose hiding releases the look
 };
 
 // Where a widget draws its control: its contents rectangle, less a style

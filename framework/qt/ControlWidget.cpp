@@ -103,6 +103,11 @@ void TControlWidget::paintEvent(QPaintEvent*) {
     FPainter.Paint(Painter, *FControl);
 }
 
+void TControlWidget::hideEvent(QHideEvent* Event) {
+    FPainter.Release();
+    QWidget::hideEvent(Event);
+}
+
 void TControlWidget::mousePressEvent(QMouseEvent* Event) {
     if (!FControl) return;
     const QPointF P = LocalPoint(Event);

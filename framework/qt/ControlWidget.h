@@ -55,6 +55,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
     void mouseDoubleClickEvent(QMouseEvent* Event) override;
     ///@}
+    /// A hidden control keeps no look for repaints: its memory goes back.
+    void hideEvent(QHideEvent* Event) override;
 
 private:
     QPointF Fraction() const;

@@ -531,6 +531,66 @@ TEST(SevSegCulling, HugeRowsPaintOnlyTheCellsInView) {
         EXPECT_EQ(Stacked.Fills[I].Color, Row.Fills[I].Color) << I;
 }
 
+// Cells less than a unit apart, thousands of them in view: of the cells whose
+// left edges share a unit of x, the last is drawn, and exactly as in the full
+// paint; rows of 2^31 - 1 cells cost about their width, and rows of cells far
+// wider than their pitch a few cells stacked on each point.
+TEST(SevSegCulling, DenseRowsDrawTheTopCellOfEachUnit) {
+    for (const bool Points : {false, true}) {
+        TSevSeg S(nullptr);
+        S.SetDigitCount(5000);
+        S.SetWidth(300);
+        S.SetDigitSpace(0.05f);
+        // Cells about a unit wide: the stretches are single units.
+        S.SetCellSize(0.5f);
+        S.SetCellSpace(0.1f);
+        S.SetValue(-2147483647 - 1);
+        S.SetDecimalPoints(Points);
+        const RecordingCanvas Full = PaintOf(S);
+        const RecordingCanvas Dense = PaintOf(S, {-50, 0, 400, 80});
+        const std::size_t PerCell = Points ? 8 : 7;
+        ASSERT_EQ(Full.Fills.size(), 5000 * PerCell);
+        // Each cell's left edge as the paint places it: the cell pitch times
+        // the index, rounded to a float once.
+        const long double Stride = (long double)S.WidthInd() + S.DigitSpace();
+        auto Unit = [&](std::size_t Cell) {
+            return std::floor(static_cast<float>(Stride * (long double)Cell));
+        };
+        std::vector<std::size_t> Expected;
+        for (std::size_t Cell = 0; Cell < 5000; ++Cell)
+            if (Cell + 1 == 5000 || Unit(Cell + 1) != Unit(Cell)) Expected.push_back(Cell);
+        ASSERT_EQ(Dense.Fills.size(), Expected.size() * PerCell) << Points;
+        for (std::size_t K = 0; K < Expected.size(); ++K) {
+            const auto From = Full.Fills.begin() + std::ptrdiff_t(Expected[K] * PerCell);
+            EXPECT_TRUE(SameFills({From, From + std::ptrdiff_t(PerCell)},
+                                  {Dense.Fills.begin() + std::ptrdiff_t(K * PerCell),
+                                   Dense.Fills.begin() + std::ptrdiff_t((K + 1) * PerCell)}))
+                << "cell " << Expected[K];
+        }
+    }
+    // The cells' width rounds to a float near minus the gap, so the row may
+    // reach a little past the control's width; cells 12 wide are taken a
+    // quarter of a cell at a time, giant ones a quarter of the view.
+    struct Case {
+        float Width, CellSize, CellSpace;
+        std::size_t Most; // cells drawn
+    };
+    for (const Case& C :
+         {Case{1000, 10, 2, 4100}, Case{3840, 10, 2, 4100}, Case{-3840, 10, 2, 4100},
+          Case{3840, 1e30f, 2, 8}, Case{3840, 10, -1e30f, 8}}) {
+        TSevSeg S(nullptr);
+        S.SetDigitCount(INT_MAX);
+        S.SetWidth(C.Width);
+        S.SetCellSize(C.CellSize);
+        S.SetCellSpace(C.CellSpace);
+        S.SetValue(-42);
+        const RecordingCanvas Dense = PaintOf(S, {-5000, 0, 5000, 80});
+        EXPECT_GT(Dense.Fills.size(), 0u) << C.Width << " " << C.CellSize << " " << C.CellSpace;
+        EXPECT_LE(Dense.Fills.size(), 7 * C.Most)
+            << C.Width << " " << C.CellSize << " " << C.CellSpace;
+    }
+}
+
 TEST(SevSegCulling, ADotOutOfViewIsLeftOut) {
     struct Case {
         fw::TRectF Area;

@@ -300,12 +300,27 @@ TEST(ScreenPainter, PaintsPlainlyWhatItCannotKeep) {
     S.SetSize(100.5f, 80);
     P.Invalidate();
 
-    // More cells than a recording is worth: 70,000 fills, most off the image.
-    S.SetDigitCount(10000);
-    P.Invalidate();
-    EXPECT_EQ(PaintOn(Size, 1, {}, Plain(S)), PaintOn(Size, 1, {}, Screen(P, S)));
-    S.SetDigitCount(2);
-    P.Invalidate();
+    // More fills in view than a recording is worth: 70,000 of them. (A row
+    // of cells no longer gets there: the control draws one cell per unit of
+    // x where they crowd.)
+    {
+        class Crowd final : public fw::TControl {
+        public:
+            using TControl::TControl;
+
+        protected:
+            void Paint() override {
+                Canvas().Fill.Color = 0xFF20A040;
+                for (int I = 0; I < 70000; ++I) {
+                    const float X = float(I % 100), Y = float(I / 100 % 80);
+                    Canvas().FillRect({X, Y, X + 0.75f, Y + 0.5f}, 0, 0, fw::AllCorners, 0.25f);
+                }
+            }
+        } Many(nullptr);
+        Many.SetSize(100, 80);
+        fw::qt::TScreenPainter Q;
+        EXPECT_EQ(PaintOn(Size, 1, {}, Plain(Many)), PaintOn(Size, 1, {}, Screen(Q, Many)));
+    }
 
     // A rotated painter.
     auto Rotated = [](const PaintFn& Paint) {

@@ -28,26 +28,38 @@ namespace SevenSegment {
 /// dots grow with the digits' strokes.
 class SEVSEG_WIDGETS_EXPORT SeparatorWidget : public QWidget {
     Q_OBJECT
+    /// 1: a point; 2: a colon.
     Q_PROPERTY(int dotCount READ dotCount WRITE setDotCount NOTIFY dotCountChanged)
+    /// Whether the dots are lit.
     Q_PROPERTY(bool lit READ isLit WRITE setLit NOTIFY litChanged)
+    /// Colour of lit dots.
     Q_PROPERTY(QColor litColor READ litColor WRITE setLitColor NOTIFY litColorChanged)
+    /// Colour of unlit dots.
     Q_PROPERTY(QColor unlitColor READ unlitColor WRITE setUnlitColor NOTIFY unlitColorChanged)
+    /// How strongly unlit dots show, 0 to 1.
     Q_PROPERTY(
         qreal unlitOpacity READ unlitOpacity WRITE setUnlitOpacity NOTIFY unlitOpacityChanged)
+    /// Milliseconds between toggles of lit; 0 keeps it steady.
     Q_PROPERTY(
         int blinkInterval READ blinkInterval WRITE setBlinkInterval NOTIFY blinkIntervalChanged)
+    /// The preferred width follows the height (default on).
     Q_PROPERTY(
         bool scaleWithSize READ scaleWithSize WRITE setScaleWithSize NOTIFY scaleWithSizeChanged)
 
 public:
+    /// A lit colon, with parent as its parent widget.
     explicit SeparatorWidget(QWidget* parent = nullptr);
     ~SeparatorWidget() override;
 
     /// 1 or 2; 0 becomes 1 and anything above 2 becomes 2.
     int dotCount() const;
+    /// Whether the dots are lit.
     bool isLit() const;
+    /// Colour of lit dots.
     QColor litColor() const;
+    /// Colour of unlit dots, drawn at unlitOpacity.
     QColor unlitColor() const;
+    /// How strongly unlit dots show, 0 to 1.
     qreal unlitOpacity() const;
     /// Milliseconds between toggles of lit; 0 (the default) keeps it steady.
     /// A negative interval counts as 0.
@@ -55,35 +67,54 @@ public:
     /// The preferred width follows the height (on by default).
     bool scaleWithSize() const;
 
+    /// The control underneath; its size follows the contents rectangle.
     TSeparator& control();
+    /// See control().
     const TSeparator& control() const;
 
+    /// 12 by 48, the width following the height with scaleWithSize.
     QSize sizeHint() const override;
+    /// 4 by 8.
     QSize minimumSizeHint() const override;
 
 public Q_SLOTS:
+    /// See dotCount().
     void setDotCount(int count);
+    /// See isLit().
     void setLit(bool lit);
+    /// Lights unlit dots and puts out lit ones.
     void toggle();
+    /// An invalid colour is taken as transparent.
     void setLitColor(const QColor& color);
+    /// An invalid colour is taken as transparent.
     void setUnlitColor(const QColor& color);
+    /// Kept within 0 to 1; NaN is 0.
     void setUnlitOpacity(qreal opacity);
+    /// See blinkInterval().
     void setBlinkInterval(int milliseconds);
     /// See scaleWithSize.
     void setScaleWithSize(bool scale);
 
 Q_SIGNALS:
+    /// dotCount changed.
     void dotCountChanged(int count);
+    /// lit changed.
     void litChanged(bool lit);
+    /// litColor changed.
     void litColorChanged(const QColor& color);
+    /// unlitColor changed.
     void unlitColorChanged(const QColor& color);
+    /// unlitOpacity changed.
     void unlitOpacityChanged(qreal opacity);
+    /// blinkInterval changed.
     void blinkIntervalChanged(int milliseconds);
     /// scaleWithSize changed.
     void scaleWithSizeChanged(bool scale);
 
 protected:
+    /// Paints the dots in the contents rectangle.
     void paintEvent(QPaintEvent* event) override;
+    /// Sizes the control to the contents rectangle.
     void resizeEvent(QResizeEvent* event) override;
     /// Follows the contents rectangle, the style sheet's box and the
     /// enabled state.

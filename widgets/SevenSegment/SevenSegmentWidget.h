@@ -14,7 +14,7 @@ namespace SevenSegment {
 /// A row of seven-segment digits as a Qt widget, showing an integer, a
 /// real value or a short text ("23.5", "-1F", "Err", "HI"): it lives in
 /// layouts, speaks properties and signals, takes style sheets
-/// (qproperty-litColor: #ff2020;) and is read by assistive technology as the
+/// (qproperty-litColor: \#ff2020;) and is read by assistive technology as the
 /// text its cells show, letters and points included.
 ///
 /// The widget owns one TSevSeg and paints it in its contents rectangle: a
@@ -68,26 +68,42 @@ namespace SevenSegment {
 /// set here.
 class SEVSEG_WIDGETS_EXPORT SevenSegmentWidget : public QWidget {
     Q_OBJECT
+    /// The integer shown.
     Q_PROPERTY(int value READ value WRITE setValue NOTIFY valueChanged)
+    /// The number shown, with decimals digits after the point.
     Q_PROPERTY(double realValue READ realValue WRITE setRealValue NOTIFY realValueChanged)
+    /// Digits after the point, 0 to 99.
     Q_PROPERTY(int decimals READ decimals WRITE setDecimals NOTIFY decimalsChanged)
+    /// How value is written: Hex, Dec (the default), Oct or Bin.
     Q_PROPERTY(Mode mode READ mode WRITE setMode NOTIFY modeChanged)
+    /// What was last asked for, as written.
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    /// Number of digit cells.
     Q_PROPERTY(int digitCount READ digitCount WRITE setDigitCount NOTIFY digitCountChanged)
+    /// Thickness of a segment bar.
     Q_PROPERTY(qreal segmentThickness READ segmentThickness WRITE setSegmentThickness NOTIFY
                    segmentThicknessChanged)
+    /// Gap between neighbouring segments of a digit.
     Q_PROPERTY(qreal segmentGap READ segmentGap WRITE setSegmentGap NOTIFY segmentGapChanged)
+    /// Gap between neighbouring digits.
     Q_PROPERTY(qreal digitGap READ digitGap WRITE setDigitGap NOTIFY digitGapChanged)
+    /// Lengths scale with the digits' size (default on).
     Q_PROPERTY(
         bool scaleWithSize READ scaleWithSize WRITE setScaleWithSize NOTIFY scaleWithSizeChanged)
+    /// Blank cells instead of leading zeros.
     Q_PROPERTY(bool hideLeadingZeros READ hideLeadingZeros WRITE setHideLeadingZeros NOTIFY
                    hideLeadingZerosChanged)
+    /// Every cell carries its decimal point.
     Q_PROPERTY(bool alwaysShowDecimalPoints READ alwaysShowDecimalPoints WRITE
                    setAlwaysShowDecimalPoints NOTIFY alwaysShowDecimalPointsChanged)
+    /// Colour of lit segments.
     Q_PROPERTY(QColor litColor READ litColor WRITE setLitColor NOTIFY litColorChanged)
+    /// Colour of unlit segments.
     Q_PROPERTY(QColor unlitColor READ unlitColor WRITE setUnlitColor NOTIFY unlitColorChanged)
+    /// How strongly unlit segments show, 0 to 1.
     Q_PROPERTY(
         qreal unlitOpacity READ unlitOpacity WRITE setUnlitOpacity NOTIFY unlitOpacityChanged)
+    /// The height follows the width.
     Q_PROPERTY(bool keepAspectRatio READ keepAspectRatio WRITE setKeepAspectRatio NOTIFY
                    keepAspectRatioChanged)
 
@@ -101,6 +117,7 @@ public:
     };
     Q_ENUM(Mode)
 
+    /// A display of two cells showing 0, with parent as its parent widget.
     explicit SevenSegmentWidget(QWidget* parent = nullptr);
     ~SevenSegmentWidget() override;
 
@@ -143,7 +160,9 @@ public:
     /// them; lighting one never moves a digit. Set it on a display whose
     /// texts come with and without points, so that its cells keep their width.
     bool alwaysShowDecimalPoints() const;
+    /// Colour of lit segments and lit points.
     QColor litColor() const;
+    /// Colour of unlit segments, drawn at unlitOpacity.
     QColor unlitColor() const;
     /// How strongly unlit segments show, 0 to 1 (kept within that range).
     qreal unlitOpacity() const;
@@ -167,14 +186,20 @@ public:
     /// The control underneath, for the exact control interface. Its position
     /// is not used and its size follows the widget's contents rectangle.
     TSevSeg& control();
+    /// See control().
     const TSevSeg& control() const;
 
+    /// 80 pixels high with cells 40 wide, plus the gaps and the frame; bounded.
     QSize sizeHint() const override;
+    /// 24 pixels high with cells 12 wide, plus the gaps and the frame; bounded.
     QSize minimumSizeHint() const override;
+    /// True with keepAspectRatio.
     bool hasHeightForWidth() const override;
+    /// With keepAspectRatio, the height for width in the preferred proportions.
     int heightForWidth(int width) const override;
 
 public Q_SLOTS:
+    /// Shows value, written in mode.
     void setValue(int value);
     /// Shows the number with decimals digits after the point.
     void setRealValue(double value);
@@ -190,22 +215,31 @@ public Q_SLOTS:
     void display(double value);
     /// See display(int).
     void display(const QString& text);
+    /// See digitCount().
     void setDigitCount(int count);
+    /// See segmentThickness().
     void setSegmentThickness(qreal thickness);
+    /// See segmentGap().
     void setSegmentGap(qreal gap);
+    /// See digitGap().
     void setDigitGap(qreal gap);
     /// See scaleWithSize.
     void setScaleWithSize(bool scale);
+    /// See hideLeadingZeros().
     void setHideLeadingZeros(bool hide);
     /// See alwaysShowDecimalPoints.
     void setAlwaysShowDecimalPoints(bool show);
     /// An invalid colour is taken as transparent.
     void setLitColor(const QColor& color);
+    /// An invalid colour is taken as transparent.
     void setUnlitColor(const QColor& color);
+    /// Kept within 0 to 1; NaN is 0.
     void setUnlitOpacity(qreal opacity);
+    /// See keepAspectRatio().
     void setKeepAspectRatio(bool keep);
 
 Q_SIGNALS:
+    /// value changed.
     void valueChanged(int value);
     /// The number shown changed (NaN to NaN is no change).
     void realValueChanged(double value);
@@ -215,18 +249,27 @@ Q_SIGNALS:
     void modeChanged(SevenSegment::SevenSegmentWidget::Mode mode);
     /// text changed: a new text, or a number written anew.
     void textChanged(const QString& text);
+    /// digitCount changed.
     void digitCountChanged(int count);
+    /// segmentThickness changed.
     void segmentThicknessChanged(qreal thickness);
+    /// segmentGap changed.
     void segmentGapChanged(qreal gap);
+    /// digitGap changed.
     void digitGapChanged(qreal gap);
     /// scaleWithSize changed.
     void scaleWithSizeChanged(bool scale);
+    /// hideLeadingZeros changed.
     void hideLeadingZerosChanged(bool hide);
     /// alwaysShowDecimalPoints changed.
     void alwaysShowDecimalPointsChanged(bool show);
+    /// litColor changed.
     void litColorChanged(const QColor& color);
+    /// unlitColor changed.
     void unlitColorChanged(const QColor& color);
+    /// unlitOpacity changed.
     void unlitOpacityChanged(qreal opacity);
+    /// keepAspectRatio changed.
     void keepAspectRatioChanged(bool keep);
     /// What was asked for (a value, real value or text, or a change of mode,
     /// decimals or digitCount that left it too long) does not fit in the
@@ -237,7 +280,9 @@ Q_SIGNALS:
     void textRejected(const QString& characters);
 
 protected:
+    /// Paints the control in the contents rectangle.
     void paintEvent(QPaintEvent* event) override;
+    /// Sizes the control to the contents rectangle.
     void resizeEvent(QResizeEvent* event) override;
     /// Follows the contents rectangle, the style sheet's box and the
     /// enabled state.
