@@ -151,6 +151,12 @@ int SeparatorPreferredWidth(bool Scaled, int Height) {
 
 std::string ReadCells(const TSevSeg::TCellText& Cells, std::int32_t MaxRun) {
     std::string Text;
+    ReadCells(Cells, Text, MaxRun);
+    return Text;
+}
+
+void ReadCells(const TSevSeg::TCellText& Cells, std::string& Text, std::int32_t MaxRun) {
+    Text.clear();
     const std::int64_t Count = Cells.Count();
     const std::int64_t Lead = Cells.SignFirst ? 1 : 0;
     for (std::int64_t I = 0; I < Count; ++I) {
@@ -168,9 +174,14 @@ std::string ReadCells(const TSevSeg::TCellText& Cells, std::int32_t MaxRun) {
             Text += {static_cast<char>(0xC2), Ch};
         if (Cells.Point(I)) Text += '.';
     }
+    // The blank cells at either end, in place, so that the storage stays.
     const std::size_t First = Text.find_first_not_of(' ');
-    if (First == std::string::npos) return {};
-    return Text.substr(First, Text.find_last_not_of(' ') - First + 1);
+    if (First == std::string::npos) {
+        Text.clear();
+        return;
+    }
+    Text.erase(Text.find_last_not_of(' ') + 1);
+    Text.erase(0, First);
 }
 
 // ---------------------------------------------------------------- TDisplayFace

@@ -141,6 +141,10 @@ SEVSEG_COMPONENTS_EXPORT int SeparatorPreferredWidth(bool Scaled, int Height);
 /// of millions of cells shows nothing legible, and its reading stays short.
 SEVSEG_COMPONENTS_EXPORT std::string ReadCells(const TSevSeg::TCellText& Cells,
                                                std::int32_t MaxRun = 4096);
+/// The same reading written over Into, whose storage is reused: a face that
+/// keeps its reading between values takes no heap for a new one.
+SEVSEG_COMPONENTS_EXPORT void ReadCells(const TSevSeg::TCellText& Cells, std::string& Into,
+                                        std::int32_t MaxRun = 4096);
 
 /// What a Qt face shows on its TSevSeg, and its requests. The face asks for a
 /// number (value or real value, written in a mode with decimals) or a text;

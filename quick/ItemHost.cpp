@@ -1,5 +1,7 @@
 #include "ItemHost.h"
 
+#include "SevenSegment/components/DisplayText.h"
+
 #include <QMetaType>
 #include <QPainter>
 #include <QQuickWindow>
@@ -7,6 +9,8 @@
 #include <QSGRenderNode>
 #include <QSGRendererInterface>
 #include <QSGTexture>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QThread>
 #include <QtQml/qqml.h>
 
@@ -18,7 +22,7 @@
 // The module's type registration, generated beside the items.
 void qml_register_types_SevenSegment();
 
-namespace SevenSegment::detail {
+namespace SevenSegment::quick {
 
 namespace {
 
@@ -382,14 +386,27 @@ QColor ToQColor(fw::TAlphaColor color) {
     return QColor::fromRgba(color);
 }
 
-void ShownText(const TSevSeg& control, QString& Into) {
-    constexpr std::int32_t MaxReadZeros = 4096;
-    const TSevSeg::TCellText shown = control.CellText();
-    const std::string_view chars = shown.Chars.View();
-    Into.resize(0);
-    if (shown.PadChar == '0' && shown.Pad > 0)
-        Into.resize(std::min(shown.Pad, MaxReadZeros), QLatin1Char('0'));
-    Into += QLatin1String(chars.data(), static_cast<qsizetype>(chars.size()));
+void ShownText(const TSevSeg& control, std::string& Utf8, QString& Into) {
+    ReadCells(control.CellText(), Utf8);
+    QStringDecoder decode(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    Into.resize(decode.requiredSpace(static_cast<qsizetype>(Utf8.size())));
+    const QChar* end = decode.appendToBuffer(Into.data(), Utf8);
+    Into.resize(end - Into.constData());
 }
 
-} // namespace SevenSegment::detail
+void ToUtf8(QStringView text, std::string& Into) {
+    // Stateless: a high surrogate at the end is replaced, not kept for more.
+    QStringEncoder encode(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    Into.resize(static_cast<std::size_t>(encode.requiredSpace(text.size())));
+    const char* end = encode.appendToBuffer(Into.data(), text);
+    Into.resize(static_cast<std::size_t>(end - Into.data()));
+}
+
+std::optional<fw::TAlphaColor> LitOverride(const QQuickItem& item, fw::TAlphaColor lit) {
+    if (item.isEnabled()) return std::nullopt;
+    constexpr double Strength = 0.4;
+    const auto alpha = static_cast<fw::TAlphaColor>(std::lround((lit >> 24) * Strength));
+    return (lit & 0x00FFFFFFu) | (alpha << 24);
+}
+
+} // namespace SevenSegment::quick

@@ -19,12 +19,16 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 class QSGNode;
 class QQuickWindow;
 
-namespace SevenSegment::detail {
+// Not SevenSegment::detail, where the widgets keep helpers of the same names:
+// a static program that links both faces would have each defined twice.
+namespace SevenSegment::quick {
 
 // Where the item's pixels land on the window's device: what the picture has
 // to be painted for. A change of the whole-pixel part alone moves the picture
@@ -108,9 +112,18 @@ private:
 fw::TAlphaColor ToAlphaColor(const QColor& color);
 QColor ToQColor(fw::TAlphaColor color);
 
-// What the cells show, blank cells left out, written over Into (whose memory
-// it reuses when Into is not shared); more than 4096 leading zeros are not
-// spelled one by one.
-void ShownText(const TSevSeg& control, QString& Into);
+// What the cells show, as the widget reads them (ReadCells: "-05", "23.5",
+// "Err"), written over Into through Utf8, whose memory both reuse (Into's
+// when it is not shared), so that a new value costs no heap.
+void ShownText(const TSevSeg& control, std::string& Utf8, QString& Into);
 
-} // namespace SevenSegment::detail
+// Text as UTF-8 over Into, whose storage is reused; a lone surrogate is
+// U+FFFD, as the widget takes it.
+void ToUtf8(QStringView text, std::string& Into);
+
+// The colour of lit elements in the item's state: nothing (the control's own
+// ColorOn) while the item is enabled; disabled, the lit colour at 40 % of its
+// alpha. A plain item has no palette with a disabled colour, as a widget has.
+std::optional<fw::TAlphaColor> LitOverride(const QQuickItem& item, fw::TAlphaColor lit);
+
+} // namespace SevenSegment::quick

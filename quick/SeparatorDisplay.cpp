@@ -2,15 +2,19 @@
 
 #include "ItemHost.h"
 
+#include "SevenSegment/components/DisplayText.h"
+
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace SevenSegment {
 
-using detail::ToAlphaColor;
-using detail::ToQColor;
+using quick::ToAlphaColor;
+using quick::ToQColor;
 
 namespace {
 
@@ -38,15 +42,18 @@ struct SeparatorDisplay::Private {
         : Host(q, Control, [&q] { q.ControlChanged(); }), Last(Seen::Of(Control)) {}
 
     TSeparator Control{nullptr};
-    detail::ItemHost Host;
+    quick::ItemHost Host;
     Seen Last;
     QTimer Blink;
+    bool Scale = true;
 };
 
 SeparatorDisplay::SeparatorDisplay(QQuickItem* parent)
     : QQuickItem(parent), d(std::make_unique<Private>(*this)) {
     // Dots as wide as the item, one at each end: a colon beside digits 80 high.
-    setImplicitSize(12, 48);
+    setImplicitHeight(48);
+    UpdateImplicitSize();
+    FollowEnabled();
     connect(&d->Blink, &QTimer::timeout, this, &SeparatorDisplay::toggle);
     // A parent given to the constructor brings a window before this class's
     // itemChange can hear of it.
@@ -72,7 +79,10 @@ void SeparatorDisplay::ControlChanged() {
         d->Host.ShowChecked(Now.IndOn);
         Q_EMIT litChanged(Now.IndOn);
     }
-    if (Now.ColorOn != Was.ColorOn) Q_EMIT litColorChanged(ToQColor(Now.ColorOn));
+    if (Now.ColorOn != Was.ColorOn) {
+        FollowEnabled();
+        Q_EMIT litColorChanged(ToQColor(Now.ColorOn));
+    }
     if (Now.ColorOff != Was.ColorOff) Q_EMIT unlitColorChanged(ToQColor(Now.ColorOff));
     if (Now.Opacity != Was.Opacity) Q_EMIT unlitOpacityChanged(Now.Opacity);
 }
@@ -94,6 +104,9 @@ qreal SeparatorDisplay::unlitOpacity() const {
 }
 int SeparatorDisplay::blinkInterval() const {
     return d->Blink.isActive() ? d->Blink.interval() : 0;
+}
+bool SeparatorDisplay::scaleWithSize() const {
+    return d->Scale;
 }
 
 TSeparator& SeparatorDisplay::control() {
@@ -132,6 +145,26 @@ void SeparatorDisplay::setBlinkInterval(int milliseconds) {
     Q_EMIT blinkIntervalChanged(interval);
 }
 
+void SeparatorDisplay::setScaleWithSize(bool scale) {
+    if (scale == d->Scale) return;
+    d->Scale = scale;
+    UpdateImplicitSize();
+    Q_EMIT scaleWithSizeChanged(scale);
+}
+
+void SeparatorDisplay::UpdateImplicitSize() {
+    const qreal h = height();
+    const int whole =
+        std::isfinite(h)
+            ? static_cast<int>(std::clamp<qreal>(std::round(h), 0, std::numeric_limits<int>::max()))
+            : 0;
+    setImplicitWidth(SeparatorPreferredWidth(d->Scale, whole));
+}
+
+void SeparatorDisplay::FollowEnabled() {
+    d->Control.SetColorOnOverride(quick::LitOverride(*this, d->Control.ColorOn()));
+}
+
 QSGNode* SeparatorDisplay::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
     return d->Host.UpdateNode(node);
 }
@@ -139,6 +172,8 @@ QSGNode* SeparatorDisplay::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) 
 void SeparatorDisplay::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size()) d->Host.Resize(newGeometry.size());
+    // The width follows the height.
+    if (d->Scale && newGeometry.height() != oldGeometry.height()) UpdateImplicitSize();
 }
 
 void SeparatorDisplay::itemChange(ItemChange change, const ItemChangeData& data) {
@@ -148,6 +183,7 @@ void SeparatorDisplay::itemChange(ItemChange change, const ItemChangeData& data)
         SetUpAccessibility();
     }
     if (change == ItemDevicePixelRatioHasChanged) d->Host.Invalidate();
+    if (change == ItemEnabledHasChanged) FollowEnabled();
 }
 
 void SeparatorDisplay::componentComplete() {

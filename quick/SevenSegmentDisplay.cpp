@@ -2,20 +2,42 @@
 
 #include "ItemHost.h"
 
+#include "SevenSegment/components/DisplayText.h"
+
+#include <QJSValue>
+#include <QMetaMethod>
+#include <QtQml/qqmlinfo.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <string>
 #include <utility>
+#include <variant>
 
 namespace SevenSegment {
 
-using detail::ToAlphaColor;
-using detail::ToQColor;
+using quick::ToAlphaColor;
+using quick::ToQColor;
 
 namespace {
 
-// A cell is legible at half as wide as high: the widget's preferred size.
-constexpr double PreferredHeight = 80;
+// The modes are in the same order on both sides.
+static_assert(int(TNumberMode::Hex) == SevenSegmentDisplay::Hex &&
+              int(TNumberMode::Dec) == SevenSegmentDisplay::Dec &&
+              int(TNumberMode::Oct) == SevenSegmentDisplay::Oct &&
+              int(TNumberMode::Bin) == SevenSegmentDisplay::Bin);
+
+TNumberMode ToNumberMode(SevenSegmentDisplay::Mode mode) {
+    return mode >= SevenSegmentDisplay::Hex && mode <= SevenSegmentDisplay::Bin
+               ? static_cast<TNumberMode>(mode)
+               : TNumberMode::Dec;
+}
+
+SevenSegmentDisplay::Mode ToMode(TNumberMode mode) {
+    return static_cast<SevenSegmentDisplay::Mode>(mode);
+}
 
 // The control works out and fills every cell of a paint, seen or not, some
 // 60 ns a cell and more: rows of more cells than this (which no window shows
@@ -23,56 +45,119 @@ constexpr double PreferredHeight = 80;
 constexpr std::int32_t MaxPaintedCells = 1 << 16;
 
 // What the item last told the world, to tell real changes from requests that
-// the control took as no change. Every property the item shows of its control
-// is read here and announced in ControlChanged, and nowhere else.
+// the control or its face took as no change. Every property the item shows
+// is read here and announced in TakeStock, and nowhere else.
 struct Seen {
     std::int32_t Value = 0;
+    double RealValue = 0;
+    int Decimals = 0;
+    TNumberMode Mode = TNumberMode::Dec;
+    std::uint64_t Text = 0;
     std::int32_t DigitCount = 0;
     float CellSize = 0;
     float CellSpace = 0;
     float DigitSpace = 0;
+    bool Scale = false;
     bool HideNonsign = false;
+    bool AllPoints = false;
+    bool Points = false;
     fw::TAlphaColor ColorOn = 0;
     fw::TAlphaColor ColorOff = 0;
     float Opacity = 0;
     // Compared without building a text, so a new value costs no heap.
     TSevSeg::TCellText Cells;
 
-    static Seen Of(const TSevSeg& c) {
-        return {c.Value(),       c.DigitCount(), c.CellSize(), c.CellSpace(), c.DigitSpace(),
-                c.HideNonsign(), c.ColorOn(),    c.ColorOff(), c.Opacity(),   c.CellText()};
+    static Seen Of(const TSevSeg& c, const TDisplayFace& f) {
+        return {c.Value(),         f.RealValue(),     f.Decimals(),    f.Mode(),
+                f.TextStamp(),     c.DigitCount(),    c.CellSize(),    c.CellSpace(),
+                c.DigitSpace(),    f.ScaleWithSize(), c.HideNonsign(), f.AllPoints(),
+                c.DecimalPoints(), c.ColorOn(),       c.ColorOff(),    c.Opacity(),
+                c.CellText()};
     }
 };
 
-// The widget's size hint: cells 40 wide at 80 high, digitGap between them; a
-// negative count shows nothing but still needs a size.
-QSizeF PreferredSize(const TSevSeg& c) {
-    const double cells = std::clamp<std::int32_t>(c.DigitCount(), 1, 4096);
-    const double gap = std::max(0.0f, c.DigitSpace());
-    return {std::ceil(cells * (PreferredHeight / 2) + (cells - 1) * gap), PreferredHeight};
+bool SameReal(double a, double b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// What display() and checkOverflow() were given, as QLCDNumber's overloads
+// take it: an integer, a real value or a text; monostate for anything else.
+// A JavaScript number arrives as an int when it is whole and within int, else
+// as a double; a whole double asks for the same as the integer would.
+using Request = std::variant<std::monostate, std::int32_t, double, QString>;
+
+// A JavaScript value that was not converted on the way (an object, or a
+// value a program wrapped itself) as the variant it stands for.
+QVariant Unwrapped(const QVariant& value) {
+    if (value.metaType() != QMetaType::fromType<QJSValue>()) return value;
+    return value.value<QJSValue>().toVariant();
+}
+
+Request ReadRequest(const QVariant& given) {
+    const QVariant value = Unwrapped(given);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar: {
+        bool fits = false;
+        const int whole = value.toInt(&fits);
+        if (fits) return std::int32_t(whole);
+        // Beyond int: as the real value it is, which the cells will not hold.
+        return value.toDouble();
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble();
+    case QMetaType::QString:
+        return value.toString();
+    default:
+        return std::monostate();
+    }
+}
+
+// The type a refused value had, for the warning.
+QString TypeName(const QVariant& given) {
+    const QVariant value = Unwrapped(given);
+    if (!value.isValid()) return QStringLiteral("undefined");
+    const char* name = value.metaType().name();
+    return name ? QString::fromLatin1(name) : QStringLiteral("value of unknown type");
 }
 
 } // namespace
 
 struct SevenSegmentDisplay::Private {
+    // The face sets the control up before the host listens to it.
     explicit Private(SevenSegmentDisplay& q)
-        : Host(q, Control, [&q] { q.ControlChanged(); }), Last(Seen::Of(Control)) {}
+        : Face(Control), Host(q, Control, [&q] { q.ControlChanged(); }),
+          Last(Seen::Of(Control, Face)) {}
 
     TSevSeg Control{nullptr};
-    detail::ItemHost Host;
+    TDisplayFace Face;
+    quick::ItemHost Host;
     Seen Last;
     bool KeepAspect = false;
+    // A new text's UTF-8, kept so that its storage is reused.
+    std::string Utf8;
     // The accessible name is written into these in turn: the one last shown
     // is shared with Qt Quick's accessibility until the next replaces it, and
     // the other is then free to be written over, so that a new value costs
-    // no heap.
+    // no heap. The reading's UTF-8 is kept likewise.
     std::array<QString, 2> Names;
     std::size_t NameTurn = 0;
+    std::string NameUtf8;
 };
 
 SevenSegmentDisplay::SevenSegmentDisplay(QQuickItem* parent)
     : QQuickItem(parent), d(std::make_unique<Private>(*this)) {
     UpdateImplicitSize();
+    FollowEnabled();
     // A parent given to the constructor brings a window before this class's
     // itemChange can hear of it.
     if (window()) {
@@ -84,46 +169,95 @@ SevenSegmentDisplay::SevenSegmentDisplay(QQuickItem* parent)
 SevenSegmentDisplay::~SevenSegmentDisplay() = default;
 
 void SevenSegmentDisplay::ControlChanged() {
-    const Seen Now = Seen::Of(d->Control);
+    // The face's own writes are told once it is done.
+    if (d->Face.Applying()) return;
+    TakeStock(d->Face.Resync());
+}
+
+void SevenSegmentDisplay::TakeStock(bool Overflowed) {
+    const Seen Now = Seen::Of(d->Control, d->Face);
     const Seen Was = std::exchange(d->Last, Now);
-    if (Now.DigitCount != Was.DigitCount || Now.DigitSpace != Was.DigitSpace) UpdateImplicitSize();
+    if (Now.DigitCount != Was.DigitCount || Now.DigitSpace != Was.DigitSpace ||
+        Now.Points != Was.Points)
+        UpdateImplicitSize();
     if (Now.DigitCount != Was.DigitCount) d->Host.SetPaintable(Now.DigitCount <= MaxPaintedCells);
     const bool sameShape = Now.DigitCount == Was.DigitCount && Now.CellSize == Was.CellSize &&
                            Now.CellSpace == Was.CellSpace && Now.DigitSpace == Was.DigitSpace &&
+                           Now.Scale == Was.Scale && Now.Points == Was.Points &&
                            Now.Opacity == Was.Opacity &&
                            (Now.Opacity > 0 || (Now.Cells == Was.Cells && Now.Value == Was.Value));
     if (!sameShape) d->Host.ShapeChanged();
+    if (Now.ColorOn != Was.ColorOn) FollowEnabled();
     // The record is up to date before any handler runs, so a handler that
     // changes another property is heard as a change of its own.
     if (!(Now.Cells == Was.Cells)) {
         QString& name = d->Names[d->NameTurn ^= 1];
-        detail::ShownText(d->Control, name);
+        quick::ShownText(d->Control, d->NameUtf8, name);
         d->Host.ShowName(name);
         Q_EMIT shownTextChanged();
     }
     if (Now.Value != Was.Value) Q_EMIT valueChanged(Now.Value);
+    if (!SameReal(Now.RealValue, Was.RealValue)) Q_EMIT realValueChanged(Now.RealValue);
+    if (Now.Decimals != Was.Decimals) Q_EMIT decimalsChanged(Now.Decimals);
+    if (Now.Mode != Was.Mode) Q_EMIT modeChanged(ToMode(Now.Mode));
+    if (Now.Text != Was.Text) {
+        // The text is built only for someone who listens (a binding in QML
+        // counts): a new value costs no heap.
+        if (isSignalConnected(QMetaMethod::fromSignal(&SevenSegmentDisplay::textChanged)))
+            Q_EMIT textChanged(text());
+        if (d->Face.AsksText() && d->Control.UnshownCount() > 0) {
+            const std::u32string unshown = UnshownCharacters(d->Face.Text());
+            Q_EMIT textRejected(
+                QString::fromUcs4(unshown.data(), static_cast<qsizetype>(unshown.size())));
+        }
+    }
     if (Now.DigitCount != Was.DigitCount) Q_EMIT digitCountChanged(Now.DigitCount);
     if (Now.CellSize != Was.CellSize) Q_EMIT segmentThicknessChanged(Now.CellSize);
     if (Now.CellSpace != Was.CellSpace) Q_EMIT segmentGapChanged(Now.CellSpace);
     if (Now.DigitSpace != Was.DigitSpace) Q_EMIT digitGapChanged(Now.DigitSpace);
+    if (Now.Scale != Was.Scale) Q_EMIT scaleWithSizeChanged(Now.Scale);
     if (Now.HideNonsign != Was.HideNonsign) Q_EMIT hideLeadingZerosChanged(Now.HideNonsign);
+    if (Now.AllPoints != Was.AllPoints) Q_EMIT alwaysShowDecimalPointsChanged(Now.AllPoints);
     if (Now.ColorOn != Was.ColorOn) Q_EMIT litColorChanged(ToQColor(Now.ColorOn));
     if (Now.ColorOff != Was.ColorOff) Q_EMIT unlitColorChanged(ToQColor(Now.ColorOff));
     if (Now.Opacity != Was.Opacity) Q_EMIT unlitOpacityChanged(Now.Opacity);
+    if (Overflowed) Q_EMIT overflow();
 }
 
 void SevenSegmentDisplay::UpdateImplicitSize() {
-    const QSizeF hint = PreferredSize(d->Control);
-    setImplicitWidth(hint.width());
+    const TFaceSize hint = d->Face.PreferredSize();
+    setImplicitWidth(hint.Width);
     // Height follows the width as the widget's heightForWidth does.
-    if (d->KeepAspect)
-        setImplicitHeight(std::max(1.0, std::round(width() * hint.height() / hint.width())));
-    else
-        setImplicitHeight(hint.height());
+    if (d->KeepAspect) {
+        const qreal w = width();
+        const int whole = std::isfinite(w) ? static_cast<int>(std::clamp<qreal>(
+                                                 std::round(w), 0, std::numeric_limits<int>::max()))
+                                           : 0;
+        setImplicitHeight(d->Face.HeightForWidth(whole));
+    } else {
+        setImplicitHeight(hint.Height);
+    }
+}
+
+void SevenSegmentDisplay::FollowEnabled() {
+    d->Control.SetColorOnOverride(quick::LitOverride(*this, d->Control.ColorOn()));
 }
 
 int SevenSegmentDisplay::value() const {
     return d->Control.Value();
+}
+double SevenSegmentDisplay::realValue() const {
+    return d->Face.RealValue();
+}
+int SevenSegmentDisplay::decimals() const {
+    return d->Face.Decimals();
+}
+SevenSegmentDisplay::Mode SevenSegmentDisplay::mode() const {
+    return ToMode(d->Face.Mode());
+}
+QString SevenSegmentDisplay::text() const {
+    const std::string_view text = d->Face.Text();
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 int SevenSegmentDisplay::digitCount() const {
     return d->Control.DigitCount();
@@ -137,8 +271,14 @@ qreal SevenSegmentDisplay::segmentGap() const {
 qreal SevenSegmentDisplay::digitGap() const {
     return d->Control.DigitSpace();
 }
+bool SevenSegmentDisplay::scaleWithSize() const {
+    return d->Face.ScaleWithSize();
+}
 bool SevenSegmentDisplay::hideLeadingZeros() const {
     return d->Control.HideNonsign();
+}
+bool SevenSegmentDisplay::alwaysShowDecimalPoints() const {
+    return d->Face.AllPoints();
 }
 QColor SevenSegmentDisplay::litColor() const {
     return ToQColor(d->Control.ColorOn());
@@ -153,9 +293,23 @@ bool SevenSegmentDisplay::keepAspectRatio() const {
     return d->KeepAspect;
 }
 QString SevenSegmentDisplay::shownText() const {
+    std::string utf8;
     QString text;
-    detail::ShownText(d->Control, text);
+    quick::ShownText(d->Control, utf8, text);
     return text;
+}
+
+bool SevenSegmentDisplay::checkOverflow(const QVariant& value) const {
+    const Request request = ReadRequest(value);
+    if (const auto* whole = std::get_if<std::int32_t>(&request)) return !d->Face.Fits(*whole);
+    if (const auto* real = std::get_if<double>(&request)) return !d->Face.Fits(*real);
+    if (const auto* text = std::get_if<QString>(&request)) {
+        std::string utf8;
+        quick::ToUtf8(*text, utf8);
+        return !d->Face.Fits(std::string_view(utf8));
+    }
+    qmlWarning(this) << "checkOverflow: expects a number or a string, not " << TypeName(value);
+    return false;
 }
 
 TSevSeg& SevenSegmentDisplay::control() {
@@ -166,22 +320,54 @@ const TSevSeg& SevenSegmentDisplay::control() const {
 }
 
 void SevenSegmentDisplay::setValue(int value) {
-    d->Control.SetValue(value);
+    TakeStock(d->Face.SetValue(value));
+}
+void SevenSegmentDisplay::setRealValue(double value) {
+    TakeStock(d->Face.SetRealValue(value));
+}
+void SevenSegmentDisplay::setDecimals(int decimals) {
+    TakeStock(d->Face.SetDecimals(decimals));
+}
+void SevenSegmentDisplay::setMode(Mode mode) {
+    TakeStock(d->Face.SetMode(ToNumberMode(mode)));
+}
+void SevenSegmentDisplay::setText(const QString& text) {
+    quick::ToUtf8(text, d->Utf8);
+    TakeStock(d->Face.SetText(d->Utf8));
+}
+void SevenSegmentDisplay::display(const QVariant& value) {
+    const Request request = ReadRequest(value);
+    if (const auto* whole = std::get_if<std::int32_t>(&request))
+        setValue(*whole);
+    else if (const auto* real = std::get_if<double>(&request))
+        setRealValue(*real);
+    else if (const auto* text = std::get_if<QString>(&request))
+        setText(*text);
+    else
+        qmlWarning(this) << "display: expects a number or a string, not " << TypeName(value);
 }
 void SevenSegmentDisplay::setDigitCount(int count) {
     d->Control.SetDigitCount(count);
 }
 void SevenSegmentDisplay::setSegmentThickness(qreal thickness) {
-    d->Control.SetCellSize(static_cast<float>(thickness));
+    if (const auto length = FaceLength(thickness)) d->Control.SetCellSize(*length);
 }
 void SevenSegmentDisplay::setSegmentGap(qreal gap) {
-    d->Control.SetCellSpace(static_cast<float>(gap));
+    if (const auto length = FaceLength(gap)) d->Control.SetCellSpace(*length);
 }
 void SevenSegmentDisplay::setDigitGap(qreal gap) {
-    d->Control.SetDigitSpace(static_cast<float>(gap));
+    if (const auto length = FaceLength(gap)) d->Control.SetDigitSpace(*length);
+}
+void SevenSegmentDisplay::setScaleWithSize(bool scale) {
+    d->Face.SetScaleWithSize(scale);
+    TakeStock(false);
 }
 void SevenSegmentDisplay::setHideLeadingZeros(bool hide) {
     d->Control.SetHideNonsign(hide);
+}
+void SevenSegmentDisplay::setAlwaysShowDecimalPoints(bool show) {
+    d->Face.SetAllPoints(show);
+    TakeStock(false);
 }
 void SevenSegmentDisplay::setLitColor(const QColor& color) {
     d->Control.SetColorOn(ToAlphaColor(color));
@@ -219,6 +405,7 @@ void SevenSegmentDisplay::itemChange(ItemChange change, const ItemChangeData& da
         SetUpAccessibility();
     }
     if (change == ItemDevicePixelRatioHasChanged) d->Host.Invalidate();
+    if (change == ItemEnabledHasChanged) FollowEnabled();
 }
 
 void SevenSegmentDisplay::componentComplete() {

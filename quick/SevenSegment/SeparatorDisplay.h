@@ -17,8 +17,16 @@ namespace SevenSegment {
 /// `SevenSegment`), with the properties and rules of SeparatorWidget; with
 /// blinkInterval it blinks by itself, as the colon of a clock does. Dots are
 /// squares as wide as the item, one at the bottom and, with two, one at the
-/// top. Implicit size 12 x 48, beside digits 80 high. Assistive technology
-/// reads it as ":" or ".".
+/// top: give it a height of at least twice its width. A disabled item draws
+/// its lit dots in litColor at 40 % of its alpha, as SevenSegmentDisplay
+/// does. Assistive technology reads it as ":" or ".".
+///
+/// Implicit size: 48 high, and 12 wide (the dots' side beside digits 80
+/// high) when scaleWithSize is off. With scaleWithSize (the default) the
+/// implicit width follows the item's height, 12 per 80 (at least 4, at most
+/// 1024): a colon that a layout makes as tall as the digits beside it
+/// (Layout.fillHeight) grows with their strokes, and one at the implicit
+/// height of 48 is 7 wide.
 class SEVSEG_QUICK_EXPORT SeparatorDisplay : public QQuickItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(SeparatorDisplay)
@@ -30,6 +38,8 @@ class SEVSEG_QUICK_EXPORT SeparatorDisplay : public QQuickItem {
         qreal unlitOpacity READ unlitOpacity WRITE setUnlitOpacity NOTIFY unlitOpacityChanged)
     Q_PROPERTY(
         int blinkInterval READ blinkInterval WRITE setBlinkInterval NOTIFY blinkIntervalChanged)
+    Q_PROPERTY(
+        bool scaleWithSize READ scaleWithSize WRITE setScaleWithSize NOTIFY scaleWithSizeChanged)
 
 public:
     /// A lit two-dot colon of the default look.
@@ -49,6 +59,8 @@ public:
     /// Milliseconds between toggles of lit; 0 (the default) keeps it steady.
     /// A negative interval counts as 0.
     int blinkInterval() const;
+    /// The implicit width follows the height (on by default).
+    bool scaleWithSize() const;
 
     /// The control underneath; its size follows the item's.
     TSeparator& control();
@@ -70,6 +82,8 @@ public Q_SLOTS:
     void setUnlitOpacity(qreal opacity);
     /// Starts, changes or stops the blinking.
     void setBlinkInterval(int milliseconds);
+    /// See scaleWithSize.
+    void setScaleWithSize(bool scale);
 
 Q_SIGNALS:
     /// The number of dots changed.
@@ -84,13 +98,15 @@ Q_SIGNALS:
     void unlitOpacityChanged(qreal opacity);
     /// The blink interval changed.
     void blinkIntervalChanged(int milliseconds);
+    /// scaleWithSize changed.
+    void scaleWithSizeChanged(bool scale);
 
 protected:
     /// Brings the picture up to date; called by the scene graph.
     QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
     /// Sizes the control to the item.
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
-    /// Follows the window, its pixel ratio and visibility.
+    /// Follows the window, its pixel ratio, visibility and enabled state.
     void itemChange(ItemChange change, const ItemChangeData& data) override;
     /// Sets up accessibility once the item is complete.
     void componentComplete() override;
@@ -102,6 +118,10 @@ private:
     void ControlChanged();
     /// Reaches assistive technology once an engine can be asked how.
     void SetUpAccessibility();
+    /// The widget's size hint as the implicit size.
+    void UpdateImplicitSize();
+    /// Lit dots dimmed while the item is disabled.
+    void FollowEnabled();
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -209,6 +211,159 @@ TEST(QuickRender, TakesItsParentsOpacityAndVisibility) {
     scene.Shift->setVisible(false);
     seen = scene.Grab().pixelColor(inside);
     EXPECT_EQ(seen, Background);
+}
+
+// What the item shows, against a control of its own set up by the test to
+// show the expected reading (its text, content and points written out here,
+// not worked out by the item's rules), at fractional positions and sizes:
+// the points, the sign, the dashes of an overflow and the disabled look
+// reach the window on each scene graph and at each ratio.
+TEST(QuickRender, ShowsTheReadingAskedFor) {
+    using SevenSegment::TSevSegContent;
+    struct Case {
+        const char* What;
+        int Digits;
+        std::function<void(SevenSegmentDisplay&)> Ask;
+        // The reference: a value, or a text with the content it is shown as.
+        TSevSegContent Content;
+        int Value;
+        const char* Text;
+        bool Points;
+        bool Disabled = false;
+    };
+    const Case cases[] = {
+        {"a real value", 4,
+         [](SevenSegmentDisplay& d) {
+             d.setDecimals(1);
+             d.setRealValue(23.456);
+         },
+         TSevSegContent::ctNumber, 23, "23.5", true},
+        {"a negative integer, sign first", 3, [](SevenSegmentDisplay& d) { d.setValue(-5); },
+         TSevSegContent::ctValue, -5, "-5", false},
+        {"hexadecimal", 4,
+         [](SevenSegmentDisplay& d) {
+             d.setMode(SevenSegmentDisplay::Hex);
+             d.setValue(-31);
+         },
+         TSevSegContent::ctNumber, -31, "-1F", false},
+        {"an overflow", 3, [](SevenSegmentDisplay& d) { d.setValue(12345); },
+         TSevSegContent::ctDashes, 12345, "12345", false},
+        {"no reading", 4, [](SevenSegmentDisplay& d) { d.setRealValue(NAN); },
+         TSevSegContent::ctDashes, 0, "", false},
+        {"a word", 4, [](SevenSegmentDisplay& d) { d.setText("Err"); }, TSevSegContent::ctText, 0,
+         "Err", false},
+        {"every point lit", 2, [](SevenSegmentDisplay& d) { d.setText("8.8."); },
+         TSevSegContent::ctText, 0, "8.8.", true},
+        {"degrees", 5, [](SevenSegmentDisplay& d) { d.display(QString("21.5\u00B0C")); },
+         TSevSegContent::ctText, 0,
+         "21.5\xC2\xB0"
+         "C",
+         true},
+        {"points always, none lit", 3,
+         [](SevenSegmentDisplay& d) {
+             d.setAlwaysShowDecimalPoints(true);
+             d.setValue(42);
+         },
+         TSevSegContent::ctValue, 42, "42", true},
+        {"disabled", 2, [](SevenSegmentDisplay& d) { d.setValue(88); }, TSevSegContent::ctValue, 88,
+         "88", false, true},
+    };
+    Scene scene;
+    scene.Colon->setVisible(false);
+    Draw draw;
+    for (const Case& c : cases) {
+        // A fresh item for each reading, so that nothing asked before counts.
+        auto* d = new SevenSegmentDisplay(scene.Shift);
+        scene.Digits->setVisible(false);
+        d->setPosition(QPointF(draw.Real(0, 40), draw.Real(0, 40)));
+        d->setSize(QSizeF(draw.Real(120, 260), draw.Real(40, 110)));
+        d->setDigitCount(c.Digits);
+        d->setLitColor(draw.Colour(false));
+        d->setUnlitColor(draw.Colour(false));
+        d->setUnlitOpacity(draw.Real(0.05, 0.6));
+        d->setEnabled(!c.Disabled);
+        c.Ask(*d);
+
+        SevenSegment::TSevSeg expected(nullptr);
+        expected.SetSize(static_cast<float>(d->width()), static_cast<float>(d->height()));
+        expected.SetDigitCount(c.Digits);
+        expected.SetReferenceHeight(80);
+        expected.SetSignFirst(true);
+        expected.SetValue(c.Value);
+        expected.SetText(c.Text);
+        expected.SetContent(c.Content);
+        expected.SetDecimalPoints(c.Points);
+        const QColor lit = d->litColor();
+        expected.SetColorOn(
+            c.Disabled ? qRgba(lit.red(), lit.green(), lit.blue(), qRound(lit.alpha() * 0.4))
+                       : lit.rgba());
+        expected.SetColorOff(d->unlitColor().rgba());
+        expected.SetOpacity(static_cast<float>(d->unlitOpacity()));
+
+        const QImage shown = scene.Grab();
+        QImage reference(shown.size(), QImage::Format_ARGB32_Premultiplied);
+        reference.fill(Background);
+        reference.setDevicePixelRatio(scene.Ratio());
+        {
+            QPainter painter(&reference);
+            painter.translate(d->mapToScene(QPointF(0, 0)));
+            fw::qt::TQtCanvas canvas(painter);
+            expected.PaintTo(canvas);
+        }
+        EXPECT_TRUE(LooksLike(reference, shown))
+            << Backend(scene.Window) << " at ratio " << scene.Ratio() << ": " << c.What << " at "
+            << d->mapToScene(QPointF()).x() << ", " << d->mapToScene(QPointF()).y() << ", reading "
+            << d->shownText().toStdString();
+        delete d;
+    }
+}
+
+// Random requests of every kind (modes, decimals, real values, texts with
+// points and unknown characters, scaled or pixel lengths) on both items:
+// the window shows what their controls paint.
+TEST(QuickRender, ShowsEveryKindOfReadingAsItsControlPaintsIt) {
+    Scene scene;
+    Draw draw;
+    draw.Random.seed(20260614);
+    const QString texts[] = {"Err",        "--.-", "HI",  "21.5\u00B0C", "8.8.8.8.",
+                             "W\u00F6rld", "...",  "_-_", "12:34",       QString()};
+    for (int round = 0; round < 10; ++round) {
+        scene.Shift->setPosition(QPointF(draw.Real(0, 8), draw.Real(0, 8)));
+        auto* d = scene.Digits;
+        d->setPosition(QPointF(draw.Real(0, 30), draw.Real(0, 30)));
+        d->setSize(QSizeF(draw.Real(60, 240), draw.Real(30, 120)));
+        d->setDigitCount(draw.Int(1, 9));
+        d->setScaleWithSize(draw.Int(0, 1) == 1);
+        d->setAlwaysShowDecimalPoints(draw.Int(0, 3) == 0);
+        d->setHideLeadingZeros(draw.Int(0, 1) == 1);
+        d->setMode(static_cast<SevenSegmentDisplay::Mode>(draw.Int(0, 3)));
+        d->setDecimals(draw.Int(0, 3));
+        switch (round % 3) {
+        case 0:
+            d->setValue(draw.Int(-9999, 9999));
+            break;
+        case 1:
+            d->setRealValue(draw.Real(-999, 999));
+            break;
+        default:
+            d->setText(texts[draw.Int(0, std::size(texts) - 1)]);
+            break;
+        }
+        d->setSegmentThickness(draw.Real(2, 12));
+        d->setDigitGap(draw.Real(2, 14));
+        d->setLitColor(draw.Colour(round % 2 == 1));
+        d->setUnlitOpacity(draw.Real(0, 1));
+        d->setEnabled(round % 4 != 3);
+        auto* c = scene.Colon;
+        c->setPosition(QPointF(draw.Real(250, 280), draw.Real(0, 40)));
+        c->setSize(QSizeF(draw.Real(4, 16), draw.Real(20, 90)));
+        c->setEnabled(round % 4 != 2);
+
+        const QImage shown = scene.Grab();
+        EXPECT_TRUE(LooksLike(scene.Expected(shown.size()), shown))
+            << Backend(scene.Window) << " at ratio " << scene.Ratio() << ", round " << round
+            << ": reading " << d->shownText().toStdString();
+    }
 }
 
 // As a QML program builds them, so that Qt Quick's accessibility is there.

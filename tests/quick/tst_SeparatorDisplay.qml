@@ -28,8 +28,29 @@ Item {
             compare(s.unlitColor, Qt.color("#008000"))
             fuzzyCompare(s.unlitOpacity, 0.1, 1e-6)
             compare(s.blinkInterval, 0)
-            compare(s.implicitWidth, 12)
+            compare(s.scaleWithSize, true)
+            // 12 wide per 80 high, at the implicit height of 48.
+            compare(s.implicitWidth, 7)
             compare(s.implicitHeight, 48)
+        }
+
+        function test_the_implicit_width_follows_the_height_data() {
+            return [
+                { tag: "beside digits 80 high", height: 80, scale: true, width: 12 },
+                { tag: "twice that", height: 160, scale: true, width: 24 },
+                { tag: "a fraction rounds", height: 100, scale: true, width: 15 },
+                { tag: "small: at least 4", height: 10, scale: true, width: 4 },
+                { tag: "huge: at most 1024", height: 1e9, scale: true, width: 1024 },
+                { tag: "no height", height: 0, scale: true, width: 12 },
+                { tag: "NaN height: ignored by Qt Quick", height: NaN, scale: true, width: 7 },
+                { tag: "not scaled", height: 160, scale: false, width: 12 },
+            ]
+        }
+        function test_the_implicit_width_follows_the_height(row) {
+            const s = createTemporaryObject(plain, root, { scaleWithSize: row.scale })
+            s.height = row.height
+            compare(s.implicitWidth, row.width)
+            compare(s.width, row.width, "no width of its own: the implicit one")
         }
 
         function test_each_property_notifies_once_per_real_change_data() {
@@ -45,6 +66,8 @@ Item {
                 { tag: "unlitOpacity below 0", name: "unlitOpacity", set: -1, read: 0, heard: 1 },
                 { tag: "blinkInterval", name: "blinkInterval", set: 250, read: 250, heard: 1 },
                 { tag: "blinkInterval negative", name: "blinkInterval", set: -4, read: 0, heard: 0 },
+                { tag: "scaleWithSize", name: "scaleWithSize", set: false, read: false, heard: 1 },
+                { tag: "scaleWithSize as it is", name: "scaleWithSize", set: true, read: true, heard: 0 },
             ]
         }
         function test_each_property_notifies_once_per_real_change(row) {
@@ -82,6 +105,26 @@ Item {
             const heard = spy.count
             wait(120)
             compare(spy.count, heard, "steady once blinkInterval is 0")
+        }
+
+        // Lit dots at 40 % strength, as the digits: red 255 over black
+        // reads about 102; the property stays.
+        function test_a_disabled_separator_looks_disabled() {
+            const box = createTemporaryObject(Qt.createComponent(
+                "data:text/plain,import QtQuick; import SevenSegment; Rectangle { color: 'black'; width: 12; height: 48;"
+                + " property alias colon: c; SeparatorDisplay { id: c; anchors.fill: parent; litColor: 'red'; unlitOpacity: 0 } }"),
+                root)
+            const colours = createTemporaryObject(spyMaker, root, { target: box.colon, signalName: "litColorChanged" })
+            box.enabled = false
+            waitForRendering(box)
+            let c = grabImage(box).pixel(6, 44)
+            verify(Math.abs(c.r * 255 - 102) <= 2, "dimmed: " + c)
+            box.enabled = true
+            waitForRendering(box)
+            c = grabImage(box).pixel(6, 44)
+            verify(c.r > 0.95, "lit again: " + c)
+            compare(box.colon.litColor, Qt.color("red"))
+            compare(colours.count, 0)
         }
 
         function test_reads_as_a_colon_or_a_point() {

@@ -76,6 +76,12 @@ Item {
             compare(d.unlitColor, Qt.color("#008000"))
             fuzzyCompare(d.unlitOpacity, 0.1, 1e-6)
             compare(d.keepAspectRatio, false)
+            compare(d.realValue, 0)
+            compare(d.decimals, 0)
+            compare(d.mode, SevenSegmentDisplay.Dec)
+            compare(d.text, "0")
+            compare(d.scaleWithSize, true)
+            compare(d.alwaysShowDecimalPoints, false)
             compare(d.shownText, "00")
             // The widget's preferred size: cells 40 wide, 80 high, 12 apart.
             compare(d.implicitWidth, 92)
@@ -105,6 +111,26 @@ Item {
                 { tag: "unlitOpacity below 0", name: "unlitOpacity", set: -2, read: 0, heard: 1 },
                 { tag: "unlitOpacity NaN", name: "unlitOpacity", set: NaN, read: 0, heard: 1 },
                 { tag: "keepAspectRatio", name: "keepAspectRatio", set: true, read: true, heard: 1 },
+                { tag: "realValue", name: "realValue", set: 23.5, read: 23.5, heard: 1 },
+                { tag: "realValue as it is", name: "realValue", set: 0, read: 0, heard: 0 },
+                { tag: "realValue NaN", name: "realValue", set: NaN, read: NaN, heard: 1 },
+                { tag: "decimals", name: "decimals", set: 2, read: 2, heard: 1 },
+                { tag: "decimals below 0 is 0", name: "decimals", set: -3, read: 0, heard: 0 },
+                { tag: "decimals above 99 is 99", name: "decimals", set: 500, read: 99, heard: 1 },
+                { tag: "mode", name: "mode", set: SevenSegmentDisplay.Hex, read: SevenSegmentDisplay.Hex, heard: 1 },
+                { tag: "mode as it is", name: "mode", set: SevenSegmentDisplay.Dec, read: SevenSegmentDisplay.Dec, heard: 0 },
+                { tag: "mode out of the enum is Dec", name: "mode", set: 17, read: SevenSegmentDisplay.Dec, heard: 0 },
+                { tag: "text", name: "text", set: "Err", read: "Err", heard: 1 },
+                { tag: "text as the number reads", name: "text", set: "0", read: "0", heard: 0 },
+                { tag: "text empty", name: "text", set: "", read: "", heard: 1 },
+                { tag: "scaleWithSize", name: "scaleWithSize", set: false, read: false, heard: 1 },
+                { tag: "scaleWithSize as it is", name: "scaleWithSize", set: true, read: true, heard: 0 },
+                { tag: "alwaysShowDecimalPoints", name: "alwaysShowDecimalPoints", set: true, read: true, heard: 1 },
+                { tag: "segmentThickness infinite", name: "segmentThickness", set: Infinity, read: 16777215, heard: 1 },
+                { tag: "digitGap far below", name: "digitGap", set: -1e30, read: -16777215, heard: 1 },
+                { tag: "segmentThickness NaN is refused", name: "segmentThickness", set: NaN, read: 10, heard: 0 },
+                { tag: "segmentGap NaN is refused", name: "segmentGap", set: NaN, read: 2, heard: 0 },
+                { tag: "digitGap NaN is refused", name: "digitGap", set: NaN, read: 12, heard: 0 },
             ]
         }
         function test_each_property_notifies_once_per_real_change(row) {
@@ -112,7 +138,9 @@ Item {
             const spy = createTemporaryObject(spyMaker, root,
                 { target: d, signalName: row.name + "Changed" })
             d[row.name] = row.set
-            if (typeof row.read === "number")
+            if (typeof row.read === "number" && isNaN(row.read))
+                verify(isNaN(d[row.name]), row.name + " is " + d[row.name])
+            else if (typeof row.read === "number")
                 fuzzyCompare(d[row.name], row.read, 1e-6)
             else
                 compare(d[row.name], row.read)
@@ -124,8 +152,8 @@ Item {
                 { tag: "padded", value: 7, digits: 3, hide: false, text: "007" },
                 { tag: "blanked", value: 7, digits: 3, hide: true, text: "7" },
                 { tag: "negative", value: -5, digits: 2, hide: false, text: "-5" },
-                { tag: "negative padded", value: -5, digits: 3, hide: false, text: "0-5" },
-                { tag: "cut off", value: 123, digits: 2, hide: false, text: "12" },
+                { tag: "negative padded: the sign first", value: -5, digits: 3, hide: false, text: "-05" },
+                { tag: "too long: a minus sign in every cell", value: 123, digits: 2, hide: false, text: "--" },
                 { tag: "no cells", value: -5, digits: -1, hide: false, text: "" },
             ]
         }
@@ -227,11 +255,17 @@ Item {
         function test_layouts_place_and_stretch_the_items() {
             const r = createTemporaryObject(row, root)
             waitForRendering(r)
-            // The separator keeps its implicit size; the digits take the rest.
-            compare(r.colon.width, 12)
+            // The separator keeps its implicit size (12 wide per 80 high); the
+            // digits take the rest.
+            compare(r.colon.width, 7)
             compare(r.colon.height, 48)
             compare(r.digits.x, 20)
-            compare(r.digits.width, 500 - 20 - 12)
+            compare(r.digits.width, 500 - 20 - 7)
+            // As tall as the row, it is as wide as beside digits that high.
+            r.colon.Layout.fillHeight = true
+            r.height = 160
+            tryCompare(r.colon, "width", 24)
+            compare(r.digits.width, 500 - 20 - 24)
             compare(r.digits.height, 80)
             // Implicit sizes follow the digits as the widget's size hint does.
             r.Layout.fillWidth = false
