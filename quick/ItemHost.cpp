@@ -203,24 +203,21 @@ void ItemHost::PaintDirect(QPainter& painter) {
     if (FControl) FPainter.Paint(painter, *FControl);
 }
 
-void ItemHost::SetPaintable(bool paintable) {
-    if (paintable == FPaintable) return;
-    FPaintable = paintable;
-    FBoundsKnown = false;
-    Invalidate();
-}
-
 QRectF ItemHost::Bounds() {
-    if (!FPaintable) return QRectF();
     if (FBoundsKnown || !FControl) return FBounds;
     FBoundsKnown = true;
     // Fills may reach past the control's rectangle (a negative segment gap),
     // and an item, unlike a widget, does not clip what it draws. A paint
     // handler may draw anything, and a paint too large to record is cut off
-    // at the rectangle.
+    // at the rectangle. Nothing further than MaxSide from the item is ever
+    // shown, and so recorded: the control then leaves out the cells beyond,
+    // and a row of millions of cells is measured in milliseconds.
     FBounds = QRectF(0, 0, FControl->Width(), FControl->Height());
     if (FControl->OnPaint) return FBounds;
     fw::qt::TFillRecorder recorder(FFills);
+    constexpr float Reach = MaxSide;
+    recorder.SetVisibleArea({-Reach, -Reach, static_cast<float>(FControl->Width()) + Reach,
+                             static_cast<float>(FControl->Height()) + Reach});
     FControl->PaintTo(recorder);
     if (!recorder.Supported()) return FBounds;
     float left = 0, top = 0, right = 0, bottom = 0;

@@ -64,8 +64,6 @@ public:
     void WindowChanged(QQuickWindow* window);
     // The frame's node for the item: the scene graph's updatePaintNode.
     QSGNode* UpdateNode(QSGNode* old);
-    // Whether the control is painted at all; nothing is shown while not.
-    void SetPaintable(bool paintable);
     // The fills may cover other pixels than before: anything changed but the
     // value and the colours, or, with unlit segments at opacity 0 (which
     // draw nothing), the value too. The item tells; a new size is known here.
@@ -103,7 +101,6 @@ private:
     std::vector<fw::qt::TRecordedFill> FFills; // for Bounds, kept so that they are reused
     QRectF FBounds;
     bool FBoundsKnown = false;
-    bool FPaintable = true;
     QPointer<QObject> FAccessible;
     QString FNameShown;
 };

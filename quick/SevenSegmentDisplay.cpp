@@ -39,11 +39,6 @@ SevenSegmentDisplay::Mode ToMode(TNumberMode mode) {
     return static_cast<SevenSegmentDisplay::Mode>(mode);
 }
 
-// The control works out and fills every cell of a paint, seen or not, some
-// 60 ns a cell and more: rows of more cells than this (which no window shows
-// legibly) are left blank rather than stall the scene graph for seconds.
-constexpr std::int32_t MaxPaintedCells = 1 << 16;
-
 // What the item last told the world, to tell real changes from requests that
 // the control or its face took as no change. Every property the item shows
 // is read here and announced in TakeStock, and nowhere else.
@@ -180,7 +175,6 @@ void SevenSegmentDisplay::TakeStock(bool Overflowed) {
     if (Now.DigitCount != Was.DigitCount || Now.DigitSpace != Was.DigitSpace ||
         Now.Points != Was.Points)
         UpdateImplicitSize();
-    if (Now.DigitCount != Was.DigitCount) d->Host.SetPaintable(Now.DigitCount <= MaxPaintedCells);
     const bool sameShape = Now.DigitCount == Was.DigitCount && Now.CellSize == Was.CellSize &&
                            Now.CellSpace == Was.CellSpace && Now.DigitSpace == Was.DigitSpace &&
                            Now.Scale == Was.Scale && Now.Points == Was.Points &&

@@ -30,14 +30,21 @@ namespace SevenSegment {
 class SEVSEG_QUICK_EXPORT SeparatorDisplay : public QQuickItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(SeparatorDisplay)
+    /// 1: a point; 2: a colon.
     Q_PROPERTY(int dotCount READ dotCount WRITE setDotCount NOTIFY dotCountChanged)
+    /// Whether the dots are lit.
     Q_PROPERTY(bool lit READ isLit WRITE setLit NOTIFY litChanged)
+    /// Colour of lit dots.
     Q_PROPERTY(QColor litColor READ litColor WRITE setLitColor NOTIFY litColorChanged)
+    /// Colour of unlit dots.
     Q_PROPERTY(QColor unlitColor READ unlitColor WRITE setUnlitColor NOTIFY unlitColorChanged)
+    /// How strongly unlit dots show, 0 to 1.
     Q_PROPERTY(
         qreal unlitOpacity READ unlitOpacity WRITE setUnlitOpacity NOTIFY unlitOpacityChanged)
+    /// Milliseconds between toggles of lit; 0 keeps it steady.
     Q_PROPERTY(
         int blinkInterval READ blinkInterval WRITE setBlinkInterval NOTIFY blinkIntervalChanged)
+    /// The implicit width follows the height (on by default).
     Q_PROPERTY(
         bool scaleWithSize READ scaleWithSize WRITE setScaleWithSize NOTIFY scaleWithSizeChanged)
 

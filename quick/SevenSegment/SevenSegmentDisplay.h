@@ -65,28 +65,45 @@ namespace SevenSegment {
 class SEVSEG_QUICK_EXPORT SevenSegmentDisplay : public QQuickItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(SevenSegmentDisplay)
+    /// The integer shown.
     Q_PROPERTY(int value READ value WRITE setValue NOTIFY valueChanged)
+    /// The number shown, with decimals digits after the point.
     Q_PROPERTY(double realValue READ realValue WRITE setRealValue NOTIFY realValueChanged)
+    /// Digits after the point for numbers in decimal mode, 0 to 99.
     Q_PROPERTY(int decimals READ decimals WRITE setDecimals NOTIFY decimalsChanged)
+    /// How value is written: Hex, Dec (the default), Oct or Bin.
     Q_PROPERTY(Mode mode READ mode WRITE setMode NOTIFY modeChanged)
+    /// What was last asked for, a text or a number as written.
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    /// Cells, left to right.
     Q_PROPERTY(int digitCount READ digitCount WRITE setDigitCount NOTIFY digitCountChanged)
+    /// Thickness of a segment bar.
     Q_PROPERTY(qreal segmentThickness READ segmentThickness WRITE setSegmentThickness NOTIFY
                    segmentThicknessChanged)
+    /// Gap between neighbouring segments of one digit.
     Q_PROPERTY(qreal segmentGap READ segmentGap WRITE setSegmentGap NOTIFY segmentGapChanged)
+    /// Gap between neighbouring digits.
     Q_PROPERTY(qreal digitGap READ digitGap WRITE setDigitGap NOTIFY digitGapChanged)
+    /// The three lengths are read at a height of 80 and scale with the digits.
     Q_PROPERTY(
         bool scaleWithSize READ scaleWithSize WRITE setScaleWithSize NOTIFY scaleWithSizeChanged)
+    /// Blank cells instead of zeros in front of a number.
     Q_PROPERTY(bool hideLeadingZeros READ hideLeadingZeros WRITE setHideLeadingZeros NOTIFY
                    hideLeadingZerosChanged)
+    /// Every cell carries its decimal point, whatever is shown.
     Q_PROPERTY(bool alwaysShowDecimalPoints READ alwaysShowDecimalPoints WRITE
                    setAlwaysShowDecimalPoints NOTIFY alwaysShowDecimalPointsChanged)
+    /// Colour of lit segments.
     Q_PROPERTY(QColor litColor READ litColor WRITE setLitColor NOTIFY litColorChanged)
+    /// Colour of unlit segments.
     Q_PROPERTY(QColor unlitColor READ unlitColor WRITE setUnlitColor NOTIFY unlitColorChanged)
+    /// How strongly unlit segments show, 0 to 1.
     Q_PROPERTY(
         qreal unlitOpacity READ unlitOpacity WRITE setUnlitOpacity NOTIFY unlitOpacityChanged)
+    /// Whether the implicit height follows the width.
     Q_PROPERTY(bool keepAspectRatio READ keepAspectRatio WRITE setKeepAspectRatio NOTIFY
                    keepAspectRatioChanged)
+    /// What the cells show, as assistive technology reads it.
     Q_PROPERTY(QString shownText READ shownText NOTIFY shownTextChanged)
 
 public:

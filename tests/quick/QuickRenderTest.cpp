@@ -196,6 +196,32 @@ TEST(QuickRender, DrawsPastItsEdgeAsFarAsTheFillsReach) {
     }
 }
 
+// Rows of more cells than the window has pixels are painted as the control
+// paints them on any limited canvas, and come back: the item measures and
+// paints only the cells that can show. With bars of 10 pixels the row is a
+// solid band; the most cells there can be, at lengths scaled to their width,
+// are a faint trace.
+TEST(QuickRender, PaintsRowsOfMillionsOfCells) {
+    Scene scene;
+    auto* d = scene.Digits;
+    d->setPosition(QPointF(10.5, 20));
+    d->setSize(QSizeF(280, 90));
+    d->setUnlitOpacity(1);
+    scene.Colon->setVisible(false);
+    for (const int count : {100000, 50000000, INT_MAX}) {
+        d->setScaleWithSize(count == INT_MAX);
+        d->setDigitCount(count);
+        d->setValue(-count);
+        const QImage shown = scene.Grab();
+        EXPECT_TRUE(LooksLike(scene.Expected(shown.size()), shown))
+            << Backend(scene.Window) << " at ratio " << scene.Ratio() << ", " << count << " cells";
+        const QPoint middle = (d->mapToScene(QPointF(140, 30)) * scene.Ratio()).toPoint();
+        if (count != INT_MAX) {
+            EXPECT_NE(shown.pixel(middle), QColor(Background).rgba()) << count << " cells";
+        }
+    }
+}
+
 // Fades with its parent and hides with it, as any item does.
 TEST(QuickRender, TakesItsParentsOpacityAndVisibility) {
     Scene scene;
