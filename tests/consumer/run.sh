@@ -2,11 +2,13 @@
 # Installs the build tree into a scratch prefix, then builds and runs the
 # consumer project against it, as a new user's project would. The Designer
 # plugin's folder under the prefix is the second argument (the build's
-# SEVSEG_INSTALL_PLUGINDIR/designer). Where the QML module was built, a
-# program that links Qt Quick alone imports the installed module too.
+# SEVSEG_INSTALL_PLUGINDIR/designer), the QML modules' folder the third
+# (SEVSEG_INSTALL_QMLDIR). Where the QML module was built, a program that
+# links Qt Quick alone imports the installed module too.
 set -euo pipefail
 build_dir=$1
 plugin_dir=${2:-plugins/designer}
+qml_dir=${3:-qml}
 source_dir=$(cd "$(dirname "$0")" && pwd)
 work="$build_dir/consumer-check"
 rm -rf "$work"
@@ -16,5 +18,11 @@ cmake --build "$work/build" > /dev/null
 "$work/build/consumer" "$work/prefix/$plugin_dir"
 # The QML module, where the README says it is installed.
 if [ -x "$work/build/qml_consumer" ]; then
-  "$work/build/qml_consumer" "$work/prefix/qml"
+  case $qml_dir in /*) ;; *) qml_dir="$work/prefix/$qml_dir" ;; esac
+  "$work/build/qml_consumer" "$qml_dir" || {
+    echo "run.sh: the module's folder as installed:"
+    ls -lR "$qml_dir" || true
+    cat "$qml_dir/SevenSegment/qmldir" || true
+    exit 1
+  }
 fi
