@@ -464,6 +464,7 @@ constexpr Extreme Extremes[] = {
     {"length 1e30", 2, 1e30f, 1e30f, 10, 2, 12, 200, 1},
     {"10000 cells over 1e6 px", 10000, 1e6f, 100, 3, 1, 1, 200, 1},
     {"100000 cells in 3840 px", 100000, 3840, 100, 3, 1, 1, 200, 1},
+    {"2^31 - 1 cells in 3840 px", 2147483647, 3840, 100, 3, 1, 1, 200, 1},
 };
 const std::string ExtremeFirst = "Extreme/first/";
 const std::string ExtremeRepaint = "Extreme/repaint/";
