@@ -52,6 +52,7 @@ version=$(dpkg-deb -f "$runtime" Version)
 # What Qt itself says is its plugin folder; the Designer plugin belongs in its
 # designer/ subfolder.
 designer_dir="$(qtpaths6 --plugin-dir)/designer"
+qml_dir="$(qtpaths6 --query QT_INSTALL_QML)"
 libdir="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
 
 step "contents and dependencies of $runtime_name and $dev_name"
@@ -144,6 +145,11 @@ install_packages() { # LABEL [apt-get install options]
 }
 run_consumer() { # LABEL
   "$work/consumer/consumer" "$designer_dir" || fail "consumer ($1)"
+  # A QML program finds the module beside Qt's own, with no import path of
+  # its own (the one it is given is Qt's).
+  if [ -x "$work/consumer/qml_consumer" ]; then
+    "$work/consumer/qml_consumer" "$qml_dir" || fail "qml_consumer ($1)"
+  fi
 }
 
 step "apt-get install ./$(basename "$runtime") ./$(basename "$dev")"
