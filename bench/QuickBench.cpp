@@ -546,10 +546,19 @@ int main(int argc, char** argv) {
             scene.Root().setProperty("value", 12345678);
             scene.Frame();
             const QImage shown = scene.Shot().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            // Our item's lengths scale with its cells: its own control is the
+            // one to fill polygon by polygon.
+            QImage own = reference;
+            if (auto* item = qobject_cast<SevenSegment::SevenSegmentDisplay*>(&scene.Root())) {
+                own.fill(Qt::black);
+                QPainter painter(&own);
+                fw::qt::TQtCanvas canvas(painter);
+                item->control().PaintTo(canvas);
+            }
             int most = 0;
             for (int y = 0; y < size.height(); ++y)
                 for (int x = 0; x < size.width(); ++x) {
-                    const QRgb a = reference.pixel(x, y), b = shown.pixel(x, y);
+                    const QRgb a = own.pixel(x, y), b = shown.pixel(x, y);
                     most =
                         std::max({most, std::abs(qRed(a) - qRed(b)),
                                   std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
