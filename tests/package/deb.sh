@@ -65,7 +65,12 @@ expect_not_in() {
   ! grep -Eq "$2" "$work/$1.files" || fail "$1 package holds $3: $(grep -E "$2" "$work/$1.files" | head -3)"
 }
 expect_in runtime "^$libdir/libSevenSegmentWidgets\.so\.[0-9]+\.[0-9]+$" "the widgets library by its soname"
-expect_not_in runtime "\.so$|^/usr/include/|/cmake/" "development files"
+# A library's unversioned name is for the linker; a plugin's is its only name.
+expect_not_in runtime "^$libdir/[^/]*\.so$|^/usr/include/|/cmake/" "development files"
+if [ -f "$build/qml/SevenSegment/qmldir" ]; then
+  expect_in runtime "^$qml_dir/SevenSegment/qmldir$" "the QML module in Qt's folder"
+  expect_in runtime "^$qml_dir/SevenSegment/libsevensegmentplugin\.so$" "the QML module's plugin"
+fi
 expect_in dev "^$libdir/libSevenSegmentWidgets\.so$" "the linker name of the widgets library"
 expect_in dev "^/usr/include/SevenSegment/SevenSegmentWidget\.h$" "the widget header"
 expect_in dev "^/usr/include/SevenSegment/framework/core/Types\.h$" "the core headers"
@@ -81,7 +86,9 @@ runtime_depends=$(dpkg-deb -f "$runtime" Depends)
 dev_depends=$(dpkg-deb -f "$dev" Depends)
 echo "$runtime_name: Depends: $runtime_depends"
 echo "$dev_name: Depends: $dev_depends"
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+needed=(libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6)
+[ -f "$build/qml/SevenSegment/qmldir" ] && needed+=(libqt6quick6)
+for lib in "${needed[@]}"; do
   [[ "$runtime_depends" == *"$lib ("* ]] || fail "$runtime_name does not depend on $lib"
 done
 [[ "$dev_depends" == *"$runtime_name (= $version)"* ]] || fail "$dev_name does not depend on $runtime_name (= $version)"
