@@ -109,7 +109,9 @@ class SEVSEG_WIDGETS_EXPORT SevenSegmentWidget : public QWidget {
 
 public:
     /// How value is written, as in QLCDNumber.
-    enum Mode {
+    /// Any int converts to it (setMode takes one outside the four as Dec):
+    /// a property set from QML or QVariant may carry any number.
+    enum Mode : int {
         Hex, ///< hexadecimal, digits 0-9 and A b C d E F
         Dec, ///< decimal, the default
         Oct, ///< octal
