@@ -433,12 +433,15 @@ void TSevSeg::CalcDraw() {
     // x as long as a unit, or a quarter of a cell (of the area in view, for
     // cells wider than that), and of each stretch only the last cell is
     // drawn, the one that lies on top: then at most a few cells stack on any
-    // point, and a row of billions costs about its width.
+    // point, and a row of billions costs about its width. Cells many times
+    // wider than the view (a huge negative width) each cover all of it: their
+    // stretch is a share of the cell, or every one of them would be drawn.
     Extended Stretch = 1;
     if (Culled && Stride != 0 && Last - First > DenseCells) {
         const Extended Cell = Extended(Shape.Across.Hi) - Shape.Across.Lo;
         const Extended View = Across.Hi - Across.Lo;
-        Stretch = std::max<Extended>(1, std::min(Cell, View) / DenseOverlap);
+        Stretch = std::max<Extended>(
+            {1, std::min(Cell, View) / DenseOverlap, Cell / (DenseOverlap * DenseOverlap)});
     }
     const bool Dense =
         Culled && Stride != 0 && Last - First > DenseCells && std::fabs(Stride) < Stretch;

@@ -570,19 +570,25 @@ TEST(SevSegCulling, DenseRowsDrawTheTopCellOfEachUnit) {
     }
     // The cells' width rounds to a float near minus the gap, so the row may
     // reach a little past the control's width; cells 12 wide are taken a
-    // quarter of a cell at a time, giant ones a quarter of the view.
+    // quarter of a cell at a time, giant ones a quarter of the view. Cells
+    // of a huge negative width, each covering the whole view, a sixteenth of
+    // a cell at a time (a random setting that drew all 3.9 million of them).
     struct Case {
         float Width, CellSize, CellSpace;
         std::size_t Most; // cells drawn
+        std::int32_t Count = INT_MAX;
+        float DigitSpace = 12;
     };
     for (const Case& C :
          {Case{1000, 10, 2, 4100}, Case{3840, 10, 2, 4100}, Case{-3840, 10, 2, 4100},
-          Case{3840, 1e30f, 2, 8}, Case{3840, 10, -1e30f, 8}}) {
+          Case{3840, 1e30f, 2, 8}, Case{3840, 10, -1e30f, 8},
+          Case{131097, 4.1e7f, 2.2e18f, 20, 3883322, 4.3e25f}}) {
         TSevSeg S(nullptr);
-        S.SetDigitCount(INT_MAX);
+        S.SetDigitCount(C.Count);
         S.SetWidth(C.Width);
         S.SetCellSize(C.CellSize);
         S.SetCellSpace(C.CellSpace);
+        S.SetDigitSpace(C.DigitSpace);
         S.SetValue(-42);
         const RecordingCanvas Dense = PaintOf(S, {-5000, 0, 5000, 80});
         EXPECT_GT(Dense.Fills.size(), 0u) << C.Width << " " << C.CellSize << " " << C.CellSpace;
