@@ -4,6 +4,7 @@
 
 #include "SevenSegment/components/SevenSegment.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -275,6 +276,51 @@ private:
     TSevSegContent FSeenContent = TSevSegContent::ctValue;
     std::uint64_t FSeenText = 0;
     std::int32_t FSeenCount = 0;
+};
+
+/// The mode numbered Number in the order of the Qt faces' Mode enums (Hex,
+/// Dec, Oct, Bin, as in QLCDNumber); any other number is Dec.
+inline TNumberMode NumberModeOf(int Number) {
+    return Number >= 0 && Number <= int(TNumberMode::Bin) ? static_cast<TNumberMode>(Number)
+                                                          : TNumberMode::Dec;
+}
+
+/// Two real values alike as a face shows them: NaN is NaN.
+inline bool SameReal(double A, double B) {
+    return A == B || (std::isnan(A) && std::isnan(B));
+}
+
+/// What a Qt face last announced of its control and face, to tell real
+/// changes from requests that were taken as no change. A face reads every
+/// property it shows through one record and announces the differences.
+struct TFaceRecord {
+    std::int32_t Value = 0;
+    double RealValue = 0;
+    int Decimals = 0;
+    TNumberMode Mode = TNumberMode::Dec;
+    std::uint64_t Text = 0;
+    std::int32_t DigitCount = 0;
+    float CellSize = 0;
+    float CellSpace = 0;
+    float DigitSpace = 0;
+    bool Scale = false;
+    bool HideNonsign = false;
+    bool AllPoints = false;
+    bool Points = false;
+    fw::TAlphaColor ColorOn = 0;
+    fw::TAlphaColor ColorOff = 0;
+    float Opacity = 0;
+    /// Compared without building a text, so a new value costs no heap.
+    TSevSeg::TCellText Cells;
+
+    /// The record of C and F now.
+    static TFaceRecord Of(const TSevSeg& C, const TDisplayFace& F) {
+        return {C.Value(),         F.RealValue(),     F.Decimals(),    F.Mode(),
+                F.TextStamp(),     C.DigitCount(),    C.CellSize(),    C.CellSpace(),
+                C.DigitSpace(),    F.ScaleWithSize(), C.HideNonsign(), F.AllPoints(),
+                C.DecimalPoints(), C.ColorOn(),       C.ColorOff(),    C.Opacity(),
+                C.CellText()};
+    }
 };
 
 } // namespace SevenSegment

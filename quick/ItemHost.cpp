@@ -185,6 +185,13 @@ void ItemHost::Resize(QSizeF size) {
     Invalidate();
 }
 
+bool ItemHost::ItemChanged(QQuickItem::ItemChange change, const QQuickItem::ItemChangeData& data) {
+    if (change == QQuickItem::ItemDevicePixelRatioHasChanged) Invalidate();
+    if (change != QQuickItem::ItemSceneChange) return false;
+    WindowChanged(data.window);
+    return true;
+}
+
 void ItemHost::WindowChanged(QQuickWindow* window) {
     QObject::disconnect(FFrames);
     // The item learns of its own moves, not of its parents': before each

@@ -60,6 +60,9 @@ public:
 
     // Sizes the control to the item without hearing about it.
     void Resize(QSizeF size);
+    // Follows what the item's itemChange hears of its window and pixel
+    // ratio; true when the item moved to another window (or none).
+    bool ItemChanged(QQuickItem::ItemChange change, const QQuickItem::ItemChangeData& data);
     // The item moved to another window (or none).
     void WindowChanged(QQuickWindow* window);
     // The frame's node for the item: the scene graph's updatePaintNode.

@@ -178,11 +178,7 @@ void SeparatorDisplay::geometryChange(const QRectF& newGeometry, const QRectF& o
 
 void SeparatorDisplay::itemChange(ItemChange change, const ItemChangeData& data) {
     QQuickItem::itemChange(change, data);
-    if (change == ItemSceneChange) {
-        d->Host.WindowChanged(data.window);
-        SetUpAccessibility();
-    }
-    if (change == ItemDevicePixelRatioHasChanged) d->Host.Invalidate();
+    if (d->Host.ItemChanged(change, data)) SetUpAccessibility();
     if (change == ItemEnabledHasChanged) FollowEnabled();
 }
 

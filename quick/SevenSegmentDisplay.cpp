@@ -29,50 +29,8 @@ static_assert(int(TNumberMode::Hex) == SevenSegmentDisplay::Hex &&
               int(TNumberMode::Oct) == SevenSegmentDisplay::Oct &&
               int(TNumberMode::Bin) == SevenSegmentDisplay::Bin);
 
-TNumberMode ToNumberMode(SevenSegmentDisplay::Mode mode) {
-    return mode >= SevenSegmentDisplay::Hex && mode <= SevenSegmentDisplay::Bin
-               ? static_cast<TNumberMode>(mode)
-               : TNumberMode::Dec;
-}
-
 SevenSegmentDisplay::Mode ToMode(TNumberMode mode) {
     return static_cast<SevenSegmentDisplay::Mode>(mode);
-}
-
-// What the item last told the world, to tell real changes from requests that
-// the control or its face took as no change. Every property the item shows
-// is read here and announced in TakeStock, and nowhere else.
-struct Seen {
-    std::int32_t Value = 0;
-    double RealValue = 0;
-    int Decimals = 0;
-    TNumberMode Mode = TNumberMode::Dec;
-    std::uint64_t Text = 0;
-    std::int32_t DigitCount = 0;
-    float CellSize = 0;
-    float CellSpace = 0;
-    float DigitSpace = 0;
-    bool Scale = false;
-    bool HideNonsign = false;
-    bool AllPoints = false;
-    bool Points = false;
-    fw::TAlphaColor ColorOn = 0;
-    fw::TAlphaColor ColorOff = 0;
-    float Opacity = 0;
-    // Compared without building a text, so a new value costs no heap.
-    TSevSeg::TCellText Cells;
-
-    static Seen Of(const TSevSeg& c, const TDisplayFace& f) {
-        return {c.Value(),         f.RealValue(),     f.Decimals(),    f.Mode(),
-                f.TextStamp(),     c.DigitCount(),    c.CellSize(),    c.CellSpace(),
-                c.DigitSpace(),    f.ScaleWithSize(), c.HideNonsign(), f.AllPoints(),
-                c.DecimalPoints(), c.ColorOn(),       c.ColorOff(),    c.Opacity(),
-                c.CellText()};
-    }
-};
-
-bool SameReal(double a, double b) {
-    return a == b || (std::isnan(a) && std::isnan(b));
 }
 
 // What display() and checkOverflow() were given, as QLCDNumber's overloads
@@ -131,12 +89,12 @@ struct SevenSegmentDisplay::Private {
     // The face sets the control up before the host listens to it.
     explicit Private(SevenSegmentDisplay& q)
         : Face(Control), Host(q, Control, [&q] { q.ControlChanged(); }),
-          Last(Seen::Of(Control, Face)) {}
+          Last(TFaceRecord::Of(Control, Face)) {}
 
     TSevSeg Control{nullptr};
     TDisplayFace Face;
     quick::ItemHost Host;
-    Seen Last;
+    TFaceRecord Last;
     bool KeepAspect = false;
     // A new text's UTF-8, kept so that its storage is reused.
     std::string Utf8;
@@ -170,8 +128,8 @@ void SevenSegmentDisplay::ControlChanged() {
 }
 
 void SevenSegmentDisplay::TakeStock(bool Overflowed) {
-    const Seen Now = Seen::Of(d->Control, d->Face);
-    const Seen Was = std::exchange(d->Last, Now);
+    const TFaceRecord Now = TFaceRecord::Of(d->Control, d->Face);
+    const TFaceRecord Was = std::exchange(d->Last, Now);
     if (Now.DigitCount != Was.DigitCount || Now.DigitSpace != Was.DigitSpace ||
         Now.Points != Was.Points)
         UpdateImplicitSize();
@@ -323,7 +281,7 @@ void SevenSegmentDisplay::setDecimals(int decimals) {
     TakeStock(d->Face.SetDecimals(decimals));
 }
 void SevenSegmentDisplay::setMode(Mode mode) {
-    TakeStock(d->Face.SetMode(ToNumberMode(mode)));
+    TakeStock(d->Face.SetMode(NumberModeOf(mode)));
 }
 void SevenSegmentDisplay::setText(const QString& text) {
     quick::ToUtf8(text, d->Utf8);
@@ -394,11 +352,7 @@ void SevenSegmentDisplay::geometryChange(const QRectF& newGeometry, const QRectF
 
 void SevenSegmentDisplay::itemChange(ItemChange change, const ItemChangeData& data) {
     QQuickItem::itemChange(change, data);
-    if (change == ItemSceneChange) {
-        d->Host.WindowChanged(data.window);
-        SetUpAccessibility();
-    }
-    if (change == ItemDevicePixelRatioHasChanged) d->Host.Invalidate();
+    if (d->Host.ItemChanged(change, data)) SetUpAccessibility();
     if (change == ItemEnabledHasChanged) FollowEnabled();
 }
 

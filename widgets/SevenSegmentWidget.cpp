@@ -27,49 +27,8 @@ static_assert(int(TNumberMode::Hex) == SevenSegmentWidget::Hex &&
               int(TNumberMode::Oct) == SevenSegmentWidget::Oct &&
               int(TNumberMode::Bin) == SevenSegmentWidget::Bin);
 
-TNumberMode ToNumberMode(SevenSegmentWidget::Mode mode) {
-    return mode >= SevenSegmentWidget::Hex && mode <= SevenSegmentWidget::Bin
-               ? static_cast<TNumberMode>(mode)
-               : TNumberMode::Dec;
-}
-
 SevenSegmentWidget::Mode ToMode(TNumberMode mode) {
     return static_cast<SevenSegmentWidget::Mode>(mode);
-}
-
-// What the widget last told the world, to tell real changes from requests
-// that the control or its face took as no change.
-struct Seen {
-    std::int32_t Value = 0;
-    double RealValue = 0;
-    int Decimals = 0;
-    TNumberMode Mode = TNumberMode::Dec;
-    std::uint64_t Text = 0;
-    std::int32_t DigitCount = 0;
-    float CellSize = 0;
-    float CellSpace = 0;
-    float DigitSpace = 0;
-    bool Scale = false;
-    bool HideNonsign = false;
-    bool AllPoints = false;
-    bool Points = false;
-    fw::TAlphaColor ColorOn = 0;
-    fw::TAlphaColor ColorOff = 0;
-    float Opacity = 0;
-    // Compared without building a text, so a new value costs no heap.
-    TSevSeg::TCellText Cells;
-
-    static Seen Of(const TSevSeg& c, const TDisplayFace& f) {
-        return {c.Value(),         f.RealValue(),     f.Decimals(),    f.Mode(),
-                f.TextStamp(),     c.DigitCount(),    c.CellSize(),    c.CellSpace(),
-                c.DigitSpace(),    f.ScaleWithSize(), c.HideNonsign(), f.AllPoints(),
-                c.DecimalPoints(), c.ColorOn(),       c.ColorOff(),    c.Opacity(),
-                c.CellText()};
-    }
-};
-
-bool SameReal(double a, double b) {
-    return a == b || (std::isnan(a) && std::isnan(b));
 }
 
 } // namespace
@@ -78,12 +37,12 @@ struct SevenSegmentWidget::Private {
     // The face sets the control up before the host listens to it.
     explicit Private(SevenSegmentWidget& q)
         : Face(Control), Host(Control, [&q] { q.ControlChanged(); }),
-          Last(Seen::Of(Control, Face)) {}
+          Last(TFaceRecord::Of(Control, Face)) {}
 
     TSevSeg Control{nullptr};
     TDisplayFace Face;
     detail::ControlHost Host;
-    Seen Last;
+    TFaceRecord Last;
     bool KeepAspect = false;
     // A new text's UTF-8, kept so that its storage is reused.
     std::string Utf8;
@@ -106,8 +65,8 @@ void SevenSegmentWidget::ControlChanged() {
 }
 
 void SevenSegmentWidget::TakeStock(bool Overflowed) {
-    const Seen Now = Seen::Of(d->Control, d->Face);
-    const Seen Was = std::exchange(d->Last, Now);
+    const TFaceRecord Now = TFaceRecord::Of(d->Control, d->Face);
+    const TFaceRecord Was = std::exchange(d->Last, Now);
     if (Now.DigitCount != Was.DigitCount || Now.DigitSpace != Was.DigitSpace ||
         Now.Points != Was.Points)
         updateGeometry();
@@ -225,7 +184,7 @@ void SevenSegmentWidget::setDecimals(int decimals) {
     TakeStock(d->Face.SetDecimals(decimals));
 }
 void SevenSegmentWidget::setMode(Mode mode) {
-    TakeStock(d->Face.SetMode(ToNumberMode(mode)));
+    TakeStock(d->Face.SetMode(NumberModeOf(mode)));
 }
 void SevenSegmentWidget::setText(const QString& text) {
     detail::ToUtf8(text, d->Utf8);
