@@ -38,6 +38,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -491,6 +493,95 @@ void ExtremePaint(benchmark::State& State, Extreme E, bool First) {
     }
 }
 
+// The same goal on random settings (a fixed seed): digit counts up to
+// 2^31 - 1, sizes, thicknesses and gaps from a thousandth to 1e30 either way,
+// any opacity, the device pixel ratios of ordinary screens. Each setting gets
+// a first paint through a fresh screen painter and a repaint, on the 4k
+// target, timed by the wall clock; the slowest of each and how many went over
+// 50 ms are reported, with the slowest setting.
+const std::string RandomExtremeName = "Extreme/random settings";
+constexpr int RandomExtremeCases = 2000;
+std::string SlowestRandomSetting;
+
+void RandomExtremes(benchmark::State& State) {
+    std::mt19937 Random(20261215);
+    auto Uniform = [&](double Low, double High) {
+        return std::uniform_real_distribution<double>(Low, High)(Random);
+    };
+    // A thousandth to 1e30, evenly over the orders of magnitude, now and then
+    // exactly 0 or 1e30.
+    auto Length = [&](bool Signed) {
+        const double Pick = Uniform(0, 1);
+        double L = Pick < 0.05 ? 0 : Pick < 0.1 ? 1e30 : std::pow(10.0, Uniform(-3, 30));
+        if (Pick >= 0.1 && Uniform(0, 1) < 0.6) L = std::pow(10.0, Uniform(-1, 3));
+        return Signed && Uniform(0, 1) < 0.5 ? -L : L;
+    };
+    constexpr qreal Ratios[] = {1, 1.25, 1.5, 2};
+    double WorstFirst = 0, WorstRepaint = 0;
+    int Over = 0;
+    for (auto _ : State) {
+        for (int Case = 0; Case < RandomExtremeCases; ++Case) {
+            TSevSeg S(nullptr);
+            const auto Digits = static_cast<std::int32_t>(
+                std::clamp(std::exp(Uniform(0, std::log(2147483647.0))), 1.0, 2147483647.0));
+            const float Width = float(std::pow(10.0, Uniform(0, 6)));
+            const float Height = float(std::pow(10.0, Uniform(0, 4)));
+            const float Thickness = float(Length(false)), SegmentGap = float(Length(true)),
+                        DigitGap = float(Length(true));
+            const qreal Ratio = Ratios[Case % 4];
+            S.SetDigitCount(Digits);
+            S.SetSize(Width, Height);
+            S.SetCellSize(Thickness);
+            S.SetCellSpace(SegmentGap);
+            S.SetDigitSpace(DigitGap);
+            S.SetOpacity(Uniform(0, 1));
+            S.SetValue(std::uniform_int_distribution<std::int32_t>(INT32_MIN, INT32_MAX)(Random));
+            QImage Image(int(3840 * Ratio), int(400 * Ratio), QImage::Format_ARGB32_Premultiplied);
+            Image.setDevicePixelRatio(Ratio);
+            Image.fill(Qt::black);
+            QPainter Painter(&Image);
+            fw::qt::TScreenPainter Screen;
+            using Clock = std::chrono::steady_clock;
+            const auto T0 = Clock::now();
+            Screen.Paint(Painter, S);
+            const auto T1 = Clock::now();
+            Screen.Paint(Painter, S);
+            const auto T2 = Clock::now();
+            const double First = std::chrono::duration<double, std::milli>(T1 - T0).count();
+            const double Again = std::chrono::duration<double, std::milli>(T2 - T1).count();
+            if (First > 50 || Again > 50) ++Over;
+            if (std::max(First, Again) > std::max(WorstFirst, WorstRepaint)) {
+                char Text[256];
+                std::snprintf(Text, sizeof Text,
+                              "%d digits, %gx%g, thickness %g, segment gap %g, digit gap %g, "
+                              "ratio %g: first %.2f ms, repaint %.2f ms",
+                              Digits, double(Width), double(Height), double(Thickness),
+                              double(SegmentGap), double(DigitGap), double(Ratio), First, Again);
+                SlowestRandomSetting = Text;
+            }
+            WorstFirst = std::max(WorstFirst, First);
+            WorstRepaint = std::max(WorstRepaint, Again);
+        }
+    }
+    State.counters["worst first ms"] = WorstFirst;
+    State.counters["worst repaint ms"] = WorstRepaint;
+    State.counters["over 50 ms"] = Over;
+}
+
+// A new value of our host alone, one render each, for a profiler: in the
+// side-by-side steps above the other contenders take most of the samples.
+// perf record build-rel/bench/paint_bench --benchmark_filter='Alone/99x5000/random'
+void Alone(benchmark::State& State, PaintSize Size, ValueClass C) {
+    Display D(Size, C);
+    Renderer Render(D.Host);
+    std::size_t K = 0;
+    for (auto _ : State) {
+        K = (K + 1) % D.Values.size();
+        D.Control.SetValue(D.Values[K]);
+        Render.Render();
+    }
+}
+
 void RegisterAll() {
     for (const PaintSize& Size : Sizes)
         for (const ValueClass C : Classes)
@@ -514,6 +605,13 @@ void RegisterAll() {
                                          ExtremePaint, E, First)
                 ->Unit(benchmark::kMillisecond)
                 ->MinTime(0.2);
+    benchmark::RegisterBenchmark(RandomExtremeName.c_str(), RandomExtremes)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    for (const PaintSize& Size : Sizes)
+        benchmark::RegisterBenchmark(("Alone/" + SizeName(Size) + "/random").c_str(), Alone, Size,
+                                     ValueClass::Random)
+            ->Unit(benchmark::kMicrosecond);
 }
 
 // ------------------------------------------------------------ allocations
@@ -938,6 +1036,12 @@ bool PrintSummary(const SummaryReporter& Results, const std::vector<Allocations>
     }
     if (WorstExtreme > 0)
         std::printf("goal: every paint <= 50 ms: %s\n", WorstExtreme <= 50000 ? "met" : "NOT met");
+    if (const auto Over = Results.Counter(RandomExtremeName, "over 50 ms"))
+        std::printf("%d random settings (fixed seed): worst first paint %.2f ms, worst repaint "
+                    "%.2f ms, %.0f over 50 ms: %s\nslowest: %s\n",
+                    RandomExtremeCases, *Results.Counter(RandomExtremeName, "worst first ms"),
+                    *Results.Counter(RandomExtremeName, "worst repaint ms"), *Over,
+                    *Over == 0 ? "met" : "NOT met", SlowestRandomSetting.c_str());
 
     if (Allocs.empty()) return true;
     std::printf("\nHeap allocations over steady-state paints (operator new%s, painting thread)\n",
