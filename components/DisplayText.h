@@ -294,22 +294,22 @@ inline bool SameReal(double A, double B) {
 /// changes from requests that were taken as no change. A face reads every
 /// property it shows through one record and announces the differences.
 struct TFaceRecord {
-    std::int32_t Value = 0;
-    double RealValue = 0;
-    int Decimals = 0;
-    TNumberMode Mode = TNumberMode::Dec;
-    std::uint64_t Text = 0;
-    std::int32_t DigitCount = 0;
-    float CellSize = 0;
-    float CellSpace = 0;
-    float DigitSpace = 0;
-    bool Scale = false;
-    bool HideNonsign = false;
-    bool AllPoints = false;
-    bool Points = false;
-    fw::TAlphaColor ColorOn = 0;
-    fw::TAlphaColor ColorOff = 0;
-    float Opacity = 0;
+    std::int32_t Value = 0;              ///< the control's Value
+    double RealValue = 0;                ///< the face's real value
+    int Decimals = 0;                    ///< the face's decimals
+    TNumberMode Mode = TNumberMode::Dec; ///< the face's mode
+    std::uint64_t Text = 0;              ///< the face's text stamp
+    std::int32_t DigitCount = 0;         ///< the control's DigitCount
+    float CellSize = 0;                  ///< the control's CellSize
+    float CellSpace = 0;                 ///< the control's CellSpace
+    float DigitSpace = 0;                ///< the control's DigitSpace
+    bool Scale = false;                  ///< the face's scaleWithSize
+    bool HideNonsign = false;            ///< the control's HideNonsign
+    bool AllPoints = false;              ///< the face's alwaysShowDecimalPoints
+    bool Points = false;                 ///< the control's DecimalPoints
+    fw::TAlphaColor ColorOn = 0;         ///< the control's ColorOn
+    fw::TAlphaColor ColorOff = 0;        ///< the control's ColorOff
+    float Opacity = 0;                   ///< the control's Opacity
     /// Compared without building a text, so a new value costs no heap.
     TSevSeg::TCellText Cells;
 
