@@ -1069,14 +1069,17 @@ int main(int argc, char** argv) {
     // Headless unless the caller chose a platform.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // A run of some benchmarks (a filter given) leaves out the measurements
-    // that are not benchmarks: allocations and the many displays.
+    // that are not benchmarks: allocations and the many displays. A filter
+    // that only leaves some out ("-...") keeps them.
     // --no_many_displays leaves out the thousand displays alone (the test
     // run's smoke check, which wants the allocation count but not a minute
     // and a half of memory measurement).
     bool Filtered = false, SkipMany = false;
     for (int I = 1; I < argc;) {
         const std::string Arg = argv[I];
-        Filtered = Filtered || Arg.rfind("--benchmark_filter", 0) == 0;
+        const std::string Filter = "--benchmark_filter=";
+        Filtered =
+            Filtered || (Arg.rfind(Filter, 0) == 0 && Arg.compare(Filter.size(), 1, "-") != 0);
         if (Arg != "--no_many_displays") {
             ++I;
             continue;
