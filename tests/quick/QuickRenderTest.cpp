@@ -126,7 +126,11 @@ struct Draw {
 TEST(QuickRender, LooksLikeEachPolygonFilledStraightOntoTheWindow) {
     Scene scene;
     Draw draw;
-    for (int round = 0; round < 12; ++round) {
+    // SEVSEG_RENDER_ROUNDS asks for a longer run (thousands) by hand.
+    const int rounds = qEnvironmentVariableIntValue("SEVSEG_RENDER_ROUNDS") > 0
+                           ? qEnvironmentVariableIntValue("SEVSEG_RENDER_ROUNDS")
+                           : 12;
+    for (int round = 0; round < rounds; ++round) {
         const bool translucent = round % 3 == 2;
         scene.Shift->setPosition(QPointF(draw.Real(0, 12), draw.Real(0, 12)));
         auto* d = scene.Digits;
