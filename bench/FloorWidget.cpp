@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace fw = SevenSegment::fw;
+
 namespace bench {
 
 namespace {

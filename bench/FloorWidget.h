@@ -9,6 +9,8 @@
 #include <array>
 #include <vector>
 
+namespace fw = SevenSegment::fw;
+
 namespace bench {
 
 // The least a plain QWidget can do to show the same picture as a control: the

@@ -1123,6 +1123,8 @@ int main(int argc, char** argv) {
 
 #include <SevenSegment/SevenSegmentWidget.h>
 
+namespace fw = SevenSegment::fw;
+
 namespace {
 
 enum class FaceValue { Integer, Real, Hex, Text };

@@ -55,6 +55,8 @@
 #include <string>
 #include <vector>
 
+namespace fw = SevenSegment::fw;
+
 namespace {
 
 constexpr int Height = 80;
@@ -587,3 +589,4 @@ int main(int argc, char** argv) {
 }
 
 #include "QuickBench.moc"
+

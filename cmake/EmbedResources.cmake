@@ -4,7 +4,7 @@
 #                      NAMES <n>... FILES <f>...)
 #
 # adds to <target> a generated source defining
-#   std::span<const fw::TResource> <qualified::name>();
+#   std::span<const SevenSegment::fw::TResource> <qualified::name>();
 # whose table maps each name to the bytes of the file at the same position.
 # HEADER is the header that declares the function, included first so that the
 # definition gets the declaration's export attribute.

@@ -1,6 +1,8 @@
 #include "demo/FormTest2.h"
 #include "SevenSegment/framework/qt/Application.h"
 
+namespace fw = SevenSegment::fw;
+
 int main() {
     FormTest2::Register();
     fw::qt::Application->Initialize();

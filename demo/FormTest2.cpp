@@ -5,6 +5,8 @@
 #include "SevenSegment/framework/core/RunTime.h"
 #include "SevenSegment/framework/qt/Register.h"
 
+namespace fw = SevenSegment::fw;
+
 namespace FormTest2 {
 
 TForm1* Form1 = nullptr;

@@ -7,6 +7,8 @@
 #include "SevenSegment/framework/qt/StdCtrls.h"
 #include "SevenSegment/framework/qt/Timer.h"
 
+namespace fw = SevenSegment::fw;
+
 namespace FormTest2 {
 
 // The demonstration window. Its components and their settings come from the

@@ -21,7 +21,7 @@ QString DesignerWidget::group() const {
 
 // The palette icons are 16-colour bitmaps compiled into the unit.
 QIcon DesignerWidget::icon() const {
-    for (const fw::TResource& resource : SevenSegment::Resources()) {
+    for (const SevenSegment::fw::TResource& resource : SevenSegment::Resources()) {
         if (QLatin1String(resource.Name.data(), qsizetype(resource.Name.size())) != FEntry.IconName)
             continue;
         const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(resource.Data.data()),

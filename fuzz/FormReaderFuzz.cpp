@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace fw = SevenSegment::fw;
+
 namespace {
 
 using fuzz::Broken;

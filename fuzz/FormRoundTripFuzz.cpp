@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+namespace fw = SevenSegment::fw;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     static const bool Registered = (fuzz::Register(), true);
     (void)Registered;

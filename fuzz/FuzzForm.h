@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace fw = SevenSegment::fw;
+
 namespace fuzz {
 
 enum class TKind : std::uint8_t { One, Two, Three };

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+namespace fw = SevenSegment::fw;
+
 namespace {
 
 [[noreturn]] void Broken(const char* What, std::string_view Text) {

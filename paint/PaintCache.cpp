@@ -19,7 +19,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 namespace {
 
@@ -1081,4 +1081,4 @@ void TPaintCache::Draw(QPainter& APainter, double DeviceX, double DeviceY) const
     APainter.setWorldTransform(World);
 }
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 /// One solid fill of a paint, as a control handed it to its canvas: a polygon
 /// or an axis-parallel rectangle (kept as its four corners), the brush colour
@@ -223,4 +223,4 @@ private:
     std::size_t FNextSource = 0;
 };
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

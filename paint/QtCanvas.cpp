@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 namespace {
 
@@ -220,4 +220,4 @@ void TQtCanvas::FillRect(const TRectF& ARect, float XRadius, float YRadius, TCor
         FPainter.drawRect(R);
 }
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

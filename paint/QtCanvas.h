@@ -11,7 +11,7 @@
 #include <optional>
 #include <span>
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 /// A point in double precision, for geometry that must not lose what a float
 /// would (a fill clipped far from its corners).
@@ -113,4 +113,4 @@ private:
 /// by that many device pixels more.
 SEVSEG_PAINT_EXPORT TRectF64 VisibleRect(const QPainter& APainter, double Margin = 0);
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 namespace {
 
@@ -107,4 +107,4 @@ void TScreenPainter::Release() {
     FInvalid = true;
 }
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 /// The one way a control is painted on screen, shared by every host widget (the
 /// form host and the Qt widgets). Whatever makes repeated paints cheap lives
@@ -57,4 +57,4 @@ private:
     bool FInvalid = true;
 };
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

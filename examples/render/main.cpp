@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     image.fill(Qt::black);
     {
         QPainter painter(&image);
-        fw::qt::TQtCanvas canvas(painter);
+        SevenSegment::fw::qt::TQtCanvas canvas(painter);
         digits.PaintTo(canvas);
     }
     if (!image.save(dir + "/digits.png")) {
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     svg.setViewBox(QRect(0, 0, 200, 80));
     {
         QPainter painter(&svg);
-        fw::qt::TQtCanvas canvas(painter);
+        SevenSegment::fw::qt::TQtCanvas canvas(painter);
         digits.PaintTo(canvas);
     }
     std::printf("sevseg-render: wrote digits.png and digits.svg to %s\n", argv[1]);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace fw {
+namespace SevenSegment::fw {
 
 /// How a brush fills.
 enum class TBrushKind : std::uint8_t {
@@ -104,4 +104,4 @@ public:
     }
 };
 
-} // namespace fw
+} // namespace SevenSegment::fw

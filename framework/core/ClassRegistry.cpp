@@ -7,7 +7,7 @@
 #include <map>
 #include <unordered_map>
 
-namespace fw {
+namespace SevenSegment::fw {
 
 const TEnumElement* TEnumInfo::Find(std::string_view AName) const {
     auto It = std::find_if(Elements.begin(), Elements.end(),
@@ -236,4 +236,4 @@ TClassInfo& RegisterClassInfo(std::string_view Name, std::type_index Type, std::
 
 } // namespace Detail
 
-} // namespace fw
+} // namespace SevenSegment::fw

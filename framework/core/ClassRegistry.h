@@ -65,7 +65,7 @@
 /// Registering a class again under the same name starts it afresh, so a unit's
 /// Register() may run twice.
 
-namespace fw {
+namespace SevenSegment::fw {
 
 /// What a property holds, and so how a stored form description writes it.
 enum class TPropertyKind : std::uint8_t {
@@ -547,4 +547,4 @@ template <class T, class Base> TClassBuilder<T> RegisterClass(std::string_view N
         Detail::RegisterClassInfo(Name, typeid(T), typeid(Base), Create, IsInstance));
 }
 
-} // namespace fw
+} // namespace SevenSegment::fw

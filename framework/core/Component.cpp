@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace fw {
+namespace SevenSegment::fw {
 
 TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {
     if (FOwner) FOwner->FComponents.push_back(this);
@@ -30,4 +30,4 @@ void TComponent::DestroyComponents() {
     }
 }
 
-} // namespace fw
+} // namespace SevenSegment::fw

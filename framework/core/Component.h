@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace fw {
+namespace SevenSegment::fw {
 
 /// A component belongs to its owner, which frees it, newest first, when it is
 /// freed itself. Freeing a component directly takes it out of its owner.
@@ -54,4 +54,4 @@ private:
     std::vector<TComponent*> FComponents;
 };
 
-} // namespace fw
+} // namespace SevenSegment::fw

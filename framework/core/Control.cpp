@@ -2,7 +2,7 @@
 
 #include "SevenSegment/framework/core/RunTime.h"
 
-namespace fw {
+namespace SevenSegment::fw {
 
 void TPosition::SetPoint(TPointF APoint) {
     if (APoint == FPoint) return;
@@ -78,4 +78,4 @@ void TControl::Click() { OnClick(this); }
 
 void TControl::DblClick() { OnDblClick(this); }
 
-} // namespace fw
+} // namespace SevenSegment::fw

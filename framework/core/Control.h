@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace fw {
+namespace SevenSegment::fw {
 
 class TControl;
 
@@ -252,4 +252,4 @@ private:
     std::uint64_t FRepaintRequests = 0;
 };
 
-} // namespace fw
+} // namespace SevenSegment::fw

@@ -1,6 +1,6 @@
 #include "SevenSegment/framework/core/ControlProperties.h"
 
-namespace fw {
+namespace SevenSegment::fw {
 
 const TEnumInfo& AlignLayoutInfo() {
     using A = TAlignLayout;
@@ -35,4 +35,4 @@ const TEnumInfo& AnchorKindInfo() {
     return Info;
 }
 
-} // namespace fw
+} // namespace SevenSegment::fw

@@ -5,7 +5,7 @@
 #include "SevenSegment/framework/core/ClassRegistry.h"
 #include "SevenSegment/framework/core/Control.h"
 
-namespace fw {
+namespace SevenSegment::fw {
 
 /// The names of the TAlignLayout values, as stored forms write them.
 SEVSEG_CORE_EXPORT const TEnumInfo& AlignLayoutInfo();
@@ -103,4 +103,4 @@ inline constexpr TControlPropertiesPiece ControlProperties;
 /// For TClassBuilder::Include: the TControl events.
 inline constexpr TControlEventsPiece ControlEvents;
 
-} // namespace fw
+} // namespace SevenSegment::fw

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace fw {
+namespace SevenSegment::fw {
 
 namespace {
 
@@ -37,4 +37,4 @@ void ReportError(const std::exception& E) noexcept {
     }
 }
 
-} // namespace fw
+} // namespace SevenSegment::fw

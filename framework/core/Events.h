@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-namespace fw {
+namespace SevenSegment::fw {
 
 /// The root of the framework's classes: what an event's Sender points to.
 class SEVSEG_CORE_EXPORT TObject {
@@ -104,4 +104,4 @@ template <class F> void Dispatch(F&& Call) noexcept {
     }
 }
 
-} // namespace fw
+} // namespace SevenSegment::fw

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace fw {
+namespace SevenSegment::fw {
 
 namespace {
 
@@ -253,4 +253,4 @@ void TFormLexer::QuotedString(TToken& T) {
     }
 }
 
-} // namespace fw
+} // namespace SevenSegment::fw

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace fw {
+namespace SevenSegment::fw {
 
 /// What a token of a form description is.
 enum class TTokenKind : unsigned char {
@@ -68,4 +68,4 @@ SEVSEG_CORE_EXPORT std::size_t FindInvalidUtf8(std::string_view Text);
 /// Offending text for an error message: in single quotes, long text cut short.
 SEVSEG_CORE_EXPORT std::string Quoted(std::string_view Text);
 
-} // namespace fw
+} // namespace SevenSegment::fw

@@ -13,7 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace fw {
+namespace SevenSegment::fw {
 
 EReadError::EReadError(int ALine, int AColumn, const std::string& What)
     : Exception(IntToStr(ALine) + ":" + IntToStr(AColumn) + ": " + What), FLine(ALine),
@@ -385,4 +385,4 @@ void ReadComponentResource(TComponent& Root, std::string_view ResourceName) {
                   std::string_view(reinterpret_cast<const char*>(R->Data.data()), R->Data.size()));
 }
 
-} // namespace fw
+} // namespace SevenSegment::fw

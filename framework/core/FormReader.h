@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-namespace fw {
+namespace SevenSegment::fw {
 
 /// A stored form description that cannot be read. The message reads
 /// "line:column: what is wrong", naming the offending text; lines and columns
@@ -79,4 +79,4 @@ SEVSEG_CORE_EXPORT void ReadComponent(TComponent& Root, std::string_view Text);
 /// \endcode
 SEVSEG_CORE_EXPORT void ReadComponentResource(TComponent& Root, std::string_view ResourceName);
 
-} // namespace fw
+} // namespace SevenSegment::fw

@@ -8,7 +8,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace fw {
+namespace SevenSegment::fw {
 
 namespace {
 
@@ -165,4 +165,4 @@ std::string WriteComponent(const TComponent& C) {
     return std::move(W.Out);
 }
 
-} // namespace fw
+} // namespace SevenSegment::fw

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace fw {
+namespace SevenSegment::fw {
 
 /// The stored form description of C and the components it owns, nested, in
 /// the format ReadComponent reads: each object's properties in published order
@@ -35,4 +35,4 @@ namespace fw {
 /// \endcode
 SEVSEG_CORE_EXPORT std::string WriteComponent(const TComponent& C);
 
-} // namespace fw
+} // namespace SevenSegment::fw

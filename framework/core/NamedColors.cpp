@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace fw {
+namespace SevenSegment::fw {
 
 namespace {
 
@@ -181,4 +181,4 @@ std::string_view ColorName(TAlphaColor Color) {
     return {};
 }
 
-} // namespace fw
+} // namespace SevenSegment::fw

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-namespace fw {
+namespace SevenSegment::fw {
 
 /// A colour and its name.
 struct SEVSEG_CORE_EXPORT TNamedColor {
@@ -25,4 +25,4 @@ SEVSEG_CORE_EXPORT std::optional<TAlphaColor> ColorFromName(std::string_view Nam
 /// The first name of a colour ("Green" for 0xFF008000), or an empty view.
 SEVSEG_CORE_EXPORT std::string_view ColorName(TAlphaColor Color);
 
-} // namespace fw
+} // namespace SevenSegment::fw

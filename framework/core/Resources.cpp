@@ -4,7 +4,7 @@
 #include <cctype>
 #include <vector>
 
-namespace fw {
+namespace SevenSegment::fw {
 
 namespace {
 
@@ -36,4 +36,4 @@ const TResource* FindResource(std::string_view Name) {
     return nullptr;
 }
 
-} // namespace fw
+} // namespace SevenSegment::fw

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-namespace fw {
+namespace SevenSegment::fw {
 
 /// A named block of bytes compiled into the program (icons, form descriptions).
 ///
@@ -28,4 +28,4 @@ SEVSEG_CORE_EXPORT void RegisterResources(std::span<const TResource> Table);
 /// names do), or nullptr.
 SEVSEG_CORE_EXPORT const TResource* FindResource(std::string_view Name);
 
-} // namespace fw
+} // namespace SevenSegment::fw

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace fw {
+namespace SevenSegment::fw {
 
 TIntText IntToText(std::int64_t Value) noexcept {
     TIntText Text;
@@ -102,4 +102,4 @@ std::int64_t Round(double Value) {
     return static_cast<std::int64_t>(Result);
 }
 
-} // namespace fw
+} // namespace SevenSegment::fw

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace fw {
+namespace SevenSegment::fw {
 
 /// Base of every error the framework and its run-time routines raise. The
 /// message is what the error report shows.
@@ -80,4 +80,4 @@ SEVSEG_CORE_EXPORT bool SameValue(float A, float B, float Epsilon = 0) noexcept;
 /// values beyond 64 bits raise EInvalidOp.
 SEVSEG_CORE_EXPORT std::int64_t Round(double Value);
 
-} // namespace fw
+} // namespace SevenSegment::fw

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-namespace fw {
+namespace SevenSegment::fw {
 
 /// A point. Lengths and coordinates are 32-bit floats in a control's local
 /// space: origin top-left, x to the right, y downwards.
@@ -72,4 +72,4 @@ inline constexpr TAlphaColor claGreen = TAlphaColors::Green; ///< TAlphaColors::
 inline constexpr TAlphaColor claLime = TAlphaColors::Lime;   ///< TAlphaColors::Lime.
 ///@}
 
-} // namespace fw
+} // namespace SevenSegment::fw

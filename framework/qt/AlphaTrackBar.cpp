@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 namespace {
 
@@ -152,4 +152,4 @@ void TAlphaTrackBar::SetValue(float Value) {
     if (!Loading()) OnChange(this);
 }
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 /// The widget of a TAlphaTrackBar: a horizontal track showing an alpha ramp,
 /// from transparent to opaque black over a checkerboard, and a thumb. The
@@ -112,4 +112,4 @@ private:
     TOrientation FOrientation = TOrientation::Horizontal;
 };
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 namespace {
 
@@ -119,4 +119,4 @@ void TApplication::FormDestroyed(TForm& Form) {
     Terminate();
 }
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

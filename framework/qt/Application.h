@@ -15,7 +15,7 @@
 class QApplication;
 class QEventLoop;
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 /// The application object: it owns the forms and runs the message loop.
 ///
@@ -105,4 +105,4 @@ template <std::derived_from<TForm> T> void TApplication::CreateForm(T*& Referenc
         FPending.push_back(std::move(Make));
 }
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

@@ -9,7 +9,7 @@
 #include <memory>
 #include <utility>
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 /// Calls from Qt (a signal, an event) into a framework object whose handler
 /// may free that very object while Qt is still delivering. Each call goes
@@ -55,4 +55,4 @@ private:
     int FDepth = 0;
 };
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

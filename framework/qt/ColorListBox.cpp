@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QSignalBlocker>
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 namespace {
 
@@ -93,4 +93,4 @@ void TColorListBox::SelectionChangedByUser() {
     FromQt([this] { OnChange(this); });
 }
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

@@ -7,7 +7,7 @@
 
 class QListWidget;
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 /// A list of the framework's named colours, one entry per colour with its
 /// swatch and its name. Color is the selected entry's colour, 0 (transparent)
@@ -49,4 +49,4 @@ private:
     int FItemIndex = -1;
 };
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

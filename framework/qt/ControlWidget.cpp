@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 double WindowCoordinate(double V) {
     return std::isfinite(V) ? std::clamp(V, -1e6, 1e6) : 0.0;
@@ -154,4 +154,4 @@ void TControlWidget::mouseDoubleClickEvent(QMouseEvent* Event) {
     mousePressEvent(Event);
 }
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

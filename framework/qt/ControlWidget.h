@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 /// Shows a TControl on screen: the control's Repaint becomes a widget update,
 /// its Position and size become the widget's geometry, and Qt's mouse events
@@ -81,4 +81,4 @@ SEVSEG_QT_EXPORT TMouseButton ToMouseButton(Qt::MouseButton Button);
 /// The framework's shift state of Qt's modifier keys and held buttons.
 SEVSEG_QT_EXPORT TShiftState ToShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 namespace {
 
@@ -36,4 +36,4 @@ void RequireDisplay(std::string_view Program) {
     std::exit(2);
 }
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 /// Whether Qt has somewhere to open windows: a platform chosen through
 /// QT_QPA_PLATFORM (offscreen, vnc, …), an X display or a Wayland display. An
@@ -22,4 +22,4 @@ SEVSEG_QT_EXPORT std::string NoDisplayMessage(std::string_view Program);
 /// with exit code 2, before Qt can abort with a screenful of its own warnings.
 SEVSEG_QT_EXPORT void RequireDisplay(std::string_view Program);
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 std::string ErrorBoxText(const std::exception& E) {
     std::string Text = MessageOf(E);
@@ -27,4 +27,4 @@ void ShowErrorBox(const std::exception& E) {
     Box.exec();
 }
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 /// What the error box says: the error's whole message with a full stop
 /// appended, unless it already ends with one.
@@ -16,4 +16,4 @@ SEVSEG_QT_EXPORT std::string ErrorBoxText(const std::exception& E);
 /// QApplication (before Initialize, after Run) the text goes to standard error.
 SEVSEG_QT_EXPORT void ShowErrorBox(const std::exception& E);
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

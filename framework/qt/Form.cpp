@@ -12,7 +12,7 @@
 #include <limits>
 #include <vector>
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 // The top-level window of a form; tells the form what the window system did.
 class TFormWindow final : public QWidget {
@@ -195,4 +195,4 @@ void TForm::Loaded() {
     Dispatch([this] { OnCreate(this); });
 }
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

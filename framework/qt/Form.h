@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 class TFormWindow;
 
@@ -159,4 +159,4 @@ private:
     bool FCreated = false;
 };
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

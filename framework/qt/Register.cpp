@@ -8,7 +8,7 @@
 #include "SevenSegment/framework/qt/StdCtrls.h"
 #include "SevenSegment/framework/qt/Timer.h"
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 namespace {
 
@@ -127,4 +127,4 @@ void Register() {
         .Event("OnTimer", &TTimer::OnTimer);
 }
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

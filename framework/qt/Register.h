@@ -2,11 +2,11 @@
 
 #include "SevenSegment/QtExport.h"
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 /// Makes the standard classes known to form descriptions: TForm, TButton,
 /// TEdit, TCheckBox, TColorListBox, TAlphaTrackBar, TLabel and TTimer. Call
 /// once at start-up; calling again does no harm.
 SEVSEG_QT_EXPORT void Register();
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

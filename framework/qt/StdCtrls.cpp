@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 namespace {
 
@@ -110,4 +110,4 @@ void TEdit::ApplyAlignment() {
     LineEdit()->setAlignment(Horizontal | Qt::AlignVCenter);
 }
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

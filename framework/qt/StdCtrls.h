@@ -17,7 +17,7 @@ class QPushButton;
 /// control as Sender: from the user's action through the dispatch point, and
 /// from a setter's change directly (not while the owning form is being read).
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 /// A push button; a click, by mouse or key, raises OnClick.
 ///
@@ -197,4 +197,4 @@ private:
     TInteractiveGestures FTouchInteractiveGestures = TInteractiveGestures::None;
 };
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FTimer(new QTimer) {
     // A coarse timer may be 5% late; a blinking separator should keep its beat.
@@ -47,4 +47,4 @@ void TTimer::Update() {
     FTimer->start(static_cast<int>(std::min(FInterval, Limit)));
 }
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

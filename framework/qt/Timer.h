@@ -10,7 +10,7 @@
 
 class QTimer;
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 /// A non-visual component that raises OnTimer on the GUI thread every
 /// Interval milliseconds while it is Enabled (and Interval is above 0).
@@ -55,4 +55,4 @@ private:
     bool FEnabled = true;
 };
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 namespace {
 
@@ -69,4 +69,4 @@ void TWidgetControl::VisibleChanged() {
     if (FWidget && FWidget->parentWidget()) FWidget->setVisible(Visible());
 }
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

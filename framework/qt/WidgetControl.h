@@ -11,7 +11,7 @@
 
 #include <utility>
 
-namespace fw::qt {
+namespace SevenSegment::fw::qt {
 
 class TForm;
 
@@ -61,4 +61,4 @@ private:
     TCallsFromQt FCalls;
 };
 
-} // namespace fw::qt
+} // namespace SevenSegment::fw::qt

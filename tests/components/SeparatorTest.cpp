@@ -6,6 +6,8 @@
 #include <climits>
 #include <vector>
 
+namespace fw = SevenSegment::fw;
+
 using SevenSegment::TSeparator;
 using testing_support::RecordingCanvas;
 

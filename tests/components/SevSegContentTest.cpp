@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace fw = SevenSegment::fw;
+
 using SevenSegment::TSevSeg;
 using SevenSegment::TSevSegContent;
 using testing_support::Bits;

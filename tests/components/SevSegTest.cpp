@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace fw = SevenSegment::fw;
+
 using SevenSegment::TSevSeg;
 using testing_support::Bits;
 using testing_support::RecordingCanvas;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace fw = SevenSegment::fw;
+
 using SevenSegment::TSeparator;
 using SevenSegment::TSevSeg;
 

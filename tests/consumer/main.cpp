@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace fw = SevenSegment::fw;
+
 // Remembers the polygons it is asked to fill.
 class ListCanvas : public fw::TCanvas {
 public:

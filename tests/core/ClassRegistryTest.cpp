@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fw = SevenSegment::fw;
+
 using namespace form_test;
 
 TEST(ClassRegistry, ADerivedClassInheritsAndRegisteringAgainStartsAfresh) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-using namespace fw;
+using namespace SevenSegment::fw;
 
 namespace {
 

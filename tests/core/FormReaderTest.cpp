@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+namespace fw = SevenSegment::fw;
+
 using namespace form_test;
 using fw::EReadError;
 using fw::ReadComponent;

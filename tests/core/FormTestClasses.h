@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace fw = SevenSegment::fw;
+
 namespace form_test {
 
 enum class TShape : std::uint8_t { Circle, Square, Star };

@@ -10,6 +10,8 @@
 #include <limits>
 #include <string>
 
+namespace fw = SevenSegment::fw;
+
 using namespace form_test;
 using fw::ReadComponent;
 using fw::WriteComponent;

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-using namespace fw;
+using namespace SevenSegment::fw;
 
 TEST(NamedColors, TheStandardWebColoursByName) {
     EXPECT_EQ(NamedColors().size(), 147u);

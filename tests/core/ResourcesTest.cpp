@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace fw;
+using namespace SevenSegment::fw;
 
 TEST(Resources, FoundByNameOnceRegistered) {
     static const std::byte Bytes[] = {std::byte{1}, std::byte{2}};

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-using namespace fw;
+using namespace SevenSegment::fw;
 
 TEST(StrToInt, AcceptsEveryFormOfItsGrammar) {
     struct Case {

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace fw = SevenSegment::fw;
+
 using namespace FormTest2;
 using testing_support::RecordingCanvas;
 

@@ -11,6 +11,8 @@
 #include <climits>
 #include <cmath>
 
+namespace fw = SevenSegment::fw;
+
 using fw::qt::TQtCanvas;
 
 namespace {

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string>
 
+namespace fw = SevenSegment::fw;
+
 using SevenSegment::TSeparator;
 using SevenSegment::TSevSeg;
 

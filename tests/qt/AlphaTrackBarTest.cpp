@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 
-using namespace fw::qt;
+namespace fw = SevenSegment::fw;
+
+using namespace SevenSegment::fw::qt;
 
 namespace {
 

@@ -13,7 +13,9 @@
 
 #include <functional>
 
-using namespace fw::qt;
+namespace fw = SevenSegment::fw;
+
+using namespace SevenSegment::fw::qt;
 
 namespace {
 

@@ -7,7 +7,9 @@
 
 #include <string>
 
-using namespace fw::qt;
+namespace fw = SevenSegment::fw;
+
+using namespace SevenSegment::fw::qt;
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include <tuple>
 #include <vector>
 
+namespace fw = SevenSegment::fw;
+
 using fw::qt::TControlWidget;
 
 namespace {
@@ -129,7 +131,7 @@ TEST(HostAmongOthers, IsFoundAsWhatItIs) {
     fw::TComponent Owner(nullptr);
     auto* Host = new TControlWidget(*new SevenSegment::TSevSeg(&Owner), &Window);
     EXPECT_EQ(Window.findChild<TControlWidget*>(), Host);
-    EXPECT_STREQ(Host->metaObject()->className(), "fw::qt::TControlWidget");
+    EXPECT_STREQ(Host->metaObject()->className(), "SevenSegment::fw::qt::TControlWidget");
 }
 
 TEST(HostWithoutParent, StaysHiddenUntilShown) {

@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-using namespace fw::qt;
+namespace fw = SevenSegment::fw;
+
+using namespace SevenSegment::fw::qt;
 
 TEST(ErrorReport, TheBoxSaysTheWholeMessageWithAFullStop) {
     const std::pair<std::string, std::string> Cases[] = {

@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-using namespace fw::qt;
+namespace fw = SevenSegment::fw;
+
+using namespace SevenSegment::fw::qt;
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace fw = SevenSegment::fw;
+
 // Replaces the error report with one that records the messages, for as long
 // as it lives, and puts back whatever report was there before.
 struct TRecordedErrors {

@@ -9,7 +9,9 @@
 
 #include <optional>
 
-using namespace fw::qt;
+namespace fw = SevenSegment::fw;
+
+using namespace SevenSegment::fw::qt;
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QTimer>
 
+namespace fw = SevenSegment::fw;
+
 using fw::qt::TTimer;
 
 TEST(Timer, TicksOnTheGuiThreadOnlyWhileEnabled) {

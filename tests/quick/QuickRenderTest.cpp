@@ -29,6 +29,8 @@
 #include <sstream>
 #include <string>
 
+namespace fw = SevenSegment::fw;
+
 using SevenSegment::SeparatorDisplay;
 using SevenSegment::SevenSegmentDisplay;
 

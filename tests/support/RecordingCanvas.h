@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace fw = SevenSegment::fw;
+
 namespace testing_support {
 
 // Keeps every fill as it arrived, with the brush it was made with.

@@ -22,6 +22,8 @@
 #include <sstream>
 #include <string>
 
+namespace fw = SevenSegment::fw;
+
 namespace {
 
 constexpr int Tolerance = 2;

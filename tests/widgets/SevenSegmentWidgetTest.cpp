@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace fw = SevenSegment::fw;
+
 using SevenSegment::SevenSegmentWidget;
 
 namespace {

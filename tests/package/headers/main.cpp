@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+namespace fw = SevenSegment::fw;
+
 int main() {
     SevenSegment::Register();
     fw::TComponent Owner(nullptr);

@@ -8,7 +8,9 @@
 
 #include <cstdio>
 
-using namespace fw::qt;
+namespace fw = SevenSegment::fw;
+
+using namespace SevenSegment::fw::qt;
 
 class TProbeForm : public TForm {
 public:
