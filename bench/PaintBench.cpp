@@ -16,6 +16,7 @@
 #include "SevenSegment/components/SevenSegment.h"
 #include "SevenSegment/framework/core/RunTime.h"
 #include "SevenSegment/framework/qt/ControlWidget.h"
+#include "SevenSegment/paint/QtCanvas.h"
 #include "SevenSegment/paint/ScreenPainter.h"
 
 #include <benchmark/benchmark.h>

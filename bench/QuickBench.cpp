@@ -17,7 +17,7 @@
 #include "AllocationCounter.h"
 
 #include "SevenSegment/components/SevenSegment.h"
-#include "SevenSegment/paint/PaintCache.h"
+#include "SevenSegment/paint/FillRecorder.h"
 #include "SevenSegment/paint/QtCanvas.h"
 
 #include <SevenSegment/SevenSegmentDisplay.h>

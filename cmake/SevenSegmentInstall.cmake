@@ -38,7 +38,8 @@ install(TARGETS ${SEVSEG_LIBRARIES} SevenSegmentAll
 
 # Every folder the build tree maps under SevenSegment/ is installed there, so
 # that an installed header includes its neighbours by the same paths as in the
-# build. The icons are compiled in; their folder would be empty.
+# build. The icons are compiled in; their folder would be empty. Private
+# headers (*_p.h) are the libraries' own and stay behind.
 file(GLOB sevseg_header_links RELATIVE "${SEVSEG_BUILD_INCLUDE}/SevenSegment"
   LIST_DIRECTORIES true "${SEVSEG_BUILD_INCLUDE}/SevenSegment/*")
 foreach(link IN LISTS sevseg_header_links)
@@ -47,7 +48,7 @@ foreach(link IN LISTS sevseg_header_links)
     file(READ_SYMLINK "${path}" folder)
     install(DIRECTORY "${folder}/" DESTINATION ${SEVSEG_INCLUDE_DIR}/${link}
       COMPONENT Development
-      FILES_MATCHING PATTERN "*.h" PATTERN "icons" EXCLUDE)
+      FILES_MATCHING PATTERN "*.h" PATTERN "*_p.h" EXCLUDE PATTERN "icons" EXCLUDE)
   endif()
 endforeach()
 install(FILES ${SEVSEG_WIDGET_HEADERS} DESTINATION ${SEVSEG_INCLUDE_DIR} COMPONENT Development)

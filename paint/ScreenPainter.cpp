@@ -1,6 +1,14 @@
+// The screen painter: chooses between the kept look and a plain paint, and
+// records a control's fills for the kept look.
+
 #include "SevenSegment/paint/ScreenPainter.h"
 
+#include "PaintCache_p.h"
+#include "PaintLog_p.h"
+
 #include "SevenSegment/framework/core/Events.h"
+#include "SevenSegment/paint/FillRecorder.h"
+#include "SevenSegment/paint/QtCanvas.h"
 
 #include <QPaintEngine>
 #include <QTransform>
@@ -11,14 +19,46 @@ namespace SevenSegment::fw::qt {
 
 namespace {
 
+// Why a control is painted plainly, for the log.
+enum class TPlain : std::uint8_t { No, Handler, Engine, Transform, Composition, Fills, Memory };
+
+const char* Why(TPlain Reason) {
+    switch (Reason) {
+    case TPlain::No:
+        return "";
+    case TPlain::Handler:
+        return "an OnPaint handler may draw what no recording keeps";
+    case TPlain::Engine:
+        return "the paint engine is not Qt's raster engine";
+    case TPlain::Transform:
+        return "the painter does more than translate and scale uniformly";
+    case TPlain::Composition:
+        return "the painter's composition mode is not SourceOver";
+    case TPlain::Fills:
+        return "a fill the kept look cannot take, or too many fills";
+    case TPlain::Memory:
+        return "its look would need more memory than a display may keep";
+    }
+    return "";
+}
+
+// The control as the log names it.
+const char* Label(const TControl& AControl) {
+    return AControl.Name().empty() ? "A control" : AControl.Name().c_str();
+}
+
 // The placement of the control's origin on the device when the painter maps
 // it by a uniform scale and a shift alone; Scale stays 0 otherwise.
-TPaintCache::TPlacement PlacementOf(const QTransform& T) {
+TPlacement PlacementOf(const QTransform& T) {
     const bool Simple = T.m12() == 0 && T.m21() == 0 && T.m13() == 0 && T.m23() == 0 &&
                         T.m33() == 1 && T.m11() == T.m22() && T.m11() > 0 &&
                         std::isfinite(T.m11()) && std::isfinite(T.dx()) && std::isfinite(T.dy());
     if (!Simple) return {};
-    return {T.m11(), T.dx() - std::floor(T.dx()), T.dy() - std::floor(T.dy())};
+    TPlacement P;
+    P.Scale = T.m11();
+    P.FractionX = T.dx() - std::floor(T.dx());
+    P.FractionY = T.dy() - std::floor(T.dy());
+    return P;
 }
 
 // One recording buffer for every painter of a thread: displays keep no
@@ -34,40 +74,73 @@ void TrimRecordingBuffer() {
     if (Fills.capacity() > 4096) std::vector<TRecordedFill>().swap(Fills);
 }
 
+// The device's visible part: in the painter's local space (Visible), and in
+// device pixels from the origin's whole pixel (P).
+void Bound(QPainter& APainter, const QTransform& Device, TPlacement& P, TRectF64& Visible) {
+    // What can show, in device pixels from the origin's whole pixel; the
+    // recording leaves out what lies wholly outside.
+    Visible = VisibleRect(APainter);
+    const bool Bounded = std::isfinite(Visible.Left) && std::isfinite(Visible.Right) &&
+                         std::isfinite(Visible.Top) && std::isfinite(Visible.Bottom);
+    if (!Bounded) return;
+    // The device's own pixels, not a pixel more: the looks keep nothing that
+    // cannot show. The way there and back through the control's space may
+    // miss a whole pixel by a rounding error; that is forgiven.
+    const TRectF64 Exact = VisibleRect(APainter, -1);
+    const double S = P.Scale, X = std::floor(Device.dx()), Y = std::floor(Device.dy());
+    constexpr double Slack = 1e-6;
+    P.VisibleLeft = std::floor(S * Exact.Left + Device.dx() + Slack) - X;
+    P.VisibleTop = std::floor(S * Exact.Top + Device.dy() + Slack) - Y;
+    P.VisibleRight = std::ceil(S * Exact.Right + Device.dx() - Slack) - X;
+    P.VisibleBottom = std::ceil(S * Exact.Bottom + Device.dy() - Slack) - Y;
+}
+
 } // namespace
+
+// Hidden, though its class is exported: nothing of it is API.
+struct Q_DECL_HIDDEN TScreenPainter::Private {
+    // Outlives each paint's canvas, so that repainting makes no brushes.
+    TQtBrushCache Brushes;
+    TPaintCache Cache;
+    bool Invalid = true;
+    TPlain Plain = TPlain::No; // why the last paint was plain, for the log
+
+    void PaintPlain(QPainter& APainter, TControl& AControl, TPlain Reason) {
+        if (Reason != Plain)
+            qCDebug(lcPaint, "%s is painted plainly: %s", Label(AControl), Why(Reason));
+        Plain = Reason;
+        // The kept look no longer shows what is on screen, and holds memory
+        // for nothing.
+        Cache.Release();
+        Invalid = true;
+        TQtCanvas Canvas(APainter, &Brushes);
+        Dispatch([&] { AControl.PaintTo(Canvas); });
+    }
+};
+
+TScreenPainter::TScreenPainter() : d(std::make_unique<Private>()) {}
+TScreenPainter::~TScreenPainter() = default;
 
 void TScreenPainter::Paint(QPainter& APainter, TControl& AControl) {
     const QPaintEngine* Engine = APainter.paintEngine();
     const QTransform Device = APainter.deviceTransform();
-    TPaintCache::TPlacement Placement = PlacementOf(Device);
-    const bool Cacheable = Placement.Scale > 0 && !AControl.OnPaint && Engine &&
-                           Engine->type() == QPaintEngine::Raster &&
-                           APainter.compositionMode() == QPainter::CompositionMode_SourceOver;
-    if (!Cacheable) {
-        PaintPlain(APainter, AControl);
+    TPlacement Placement = PlacementOf(Device);
+    const TPlain Reason = AControl.OnPaint                                    ? TPlain::Handler
+                          : !Engine || Engine->type() != QPaintEngine::Raster ? TPlain::Engine
+                          : !(Placement.Scale > 0)                            ? TPlain::Transform
+                          : APainter.compositionMode() != QPainter::CompositionMode_SourceOver
+                              ? TPlain::Composition
+                              : TPlain::No;
+    if (Reason != TPlain::No) {
+        d->PaintPlain(APainter, AControl, Reason);
         return;
     }
-    // What can show, in device pixels from the origin's whole pixel; the
-    // recording leaves out what lies wholly outside.
-    const TRectF64 Visible = VisibleRect(APainter);
-    const bool Bounded = std::isfinite(Visible.Left) && std::isfinite(Visible.Right) &&
-                         std::isfinite(Visible.Top) && std::isfinite(Visible.Bottom);
-    if (Bounded) {
-        // The device's own pixels, not a pixel more: the looks keep nothing
-        // that cannot show. The way there and back through the control's
-        // space may miss a whole pixel by a rounding error; that is forgiven.
-        const TRectF64 Exact = VisibleRect(APainter, -1);
-        const double S = Placement.Scale, X = std::floor(Device.dx()), Y = std::floor(Device.dy());
-        constexpr double Slack = 1e-6;
-        Placement.VisibleLeft = std::floor(S * Exact.Left + Device.dx() + Slack) - X;
-        Placement.VisibleTop = std::floor(S * Exact.Top + Device.dy() + Slack) - Y;
-        Placement.VisibleRight = std::ceil(S * Exact.Right + Device.dx() - Slack) - X;
-        Placement.VisibleBottom = std::ceil(S * Exact.Bottom + Device.dy() - Slack) - Y;
-    }
-    if (FInvalid || !FCache.Holds(Placement)) {
+    TRectF64 Visible;
+    Bound(APainter, Device, Placement, Visible);
+    if (d->Invalid || !d->Cache.Holds(Placement)) {
         std::vector<TRecordedFill>& Fills = RecordingBuffer();
         TFillRecorder Recorder(Fills);
-        if (Bounded)
+        if (Placement.Bounded())
             Recorder.SetVisibleArea(
                 {static_cast<float>(Visible.Left), static_cast<float>(Visible.Top),
                  static_cast<float>(Visible.Right), static_cast<float>(Visible.Bottom)});
@@ -76,35 +149,39 @@ void TScreenPainter::Paint(QPainter& APainter, TControl& AControl) {
             AControl.PaintTo(Recorder);
             Completed = true;
         });
-        const bool Kept = Recorder.Supported() && FCache.Update(Fills, Placement);
+        const bool Supported = Recorder.Supported();
+        const bool Kept = Supported && d->Cache.Update(Fills, Placement);
         TrimRecordingBuffer();
         if (!Kept) {
-            PaintPlain(APainter, AControl);
+            d->PaintPlain(APainter, AControl, Supported ? TPlain::Memory : TPlain::Fills);
             return;
         }
         // A paint cut short by an error is shown as far as it went, and tried
         // again next time, as a plain paint would be.
-        FInvalid = !Completed;
+        d->Invalid = !Completed;
     }
-    FCache.Draw(APainter, std::floor(Device.dx()), std::floor(Device.dy()));
-}
-
-void TScreenPainter::PaintPlain(QPainter& APainter, TControl& AControl) {
-    // The kept look no longer shows what is on screen, and holds memory for
-    // nothing.
-    FCache.Release();
-    FInvalid = true;
-    TQtCanvas Canvas(APainter, &FBrushes);
-    Dispatch([&] { AControl.PaintTo(Canvas); });
+    if (d->Plain != TPlain::No) {
+        qCDebug(lcPaint, "%s is painted from its kept look again", Label(AControl));
+        d->Plain = TPlain::No;
+    }
+    d->Cache.Draw(APainter, std::floor(Device.dx()), std::floor(Device.dy()));
 }
 
 void TScreenPainter::Invalidate() {
-    FInvalid = true;
+    d->Invalid = true;
 }
 
 void TScreenPainter::Release() {
-    FCache.Release();
-    FInvalid = true;
+    d->Cache.Release();
+    d->Invalid = true;
+}
+
+std::size_t TScreenPainter::OwnBytes() const {
+    return d->Cache.OwnBytes();
+}
+
+std::size_t TScreenPainter::ProcessBytes() {
+    return TPaintCache::SharedBytes();
 }
 
 } // namespace SevenSegment::fw::qt

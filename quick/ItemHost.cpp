@@ -1,6 +1,6 @@
 #include "ItemHost.h"
 
-#include "SevenSegment/components/DisplayText.h"
+#include "SevenSegment/components/DisplayFace.h"
 
 #include <QMetaType>
 #include <QPainter>
@@ -9,8 +9,6 @@
 #include <QSGRenderNode>
 #include <QSGRendererInterface>
 #include <QSGTexture>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QThread>
 #include <QtQml/qqml.h>
 
@@ -143,28 +141,17 @@ QObject* AccessibleOf(QQuickItem& item) {
 } // namespace
 
 ItemHost::ItemHost(QQuickItem& item, fw::TControl& control, std::function<void()> changed)
-    : FItem(item), FControl(&control), FChanged(std::move(changed)) {
+    : ControlBridge(control, std::move(changed)), FItem(item) {
     // A program that links the items statically gets the module registered
     // along with them: this reference brings its registration into the link,
     // so that QML finds the types already there and loads no second copy
     // from the plugin.
     [[maybe_unused]] volatile auto registration = &qml_register_types_SevenSegment;
-    FControl->SetHost(this);
     FItem.setFlag(QQuickItem::ItemHasContents);
 }
 
 ItemHost::~ItemHost() {
     QObject::disconnect(FFrames);
-    if (FControl) FControl->SetHost(nullptr);
-}
-
-void ItemHost::RepaintRequested() {
-    Invalidate();
-    if (!FResizing) FChanged();
-}
-
-void ItemHost::BoundsChanged() {
-    RepaintRequested();
 }
 
 void ItemHost::Invalidate() {
@@ -174,15 +161,11 @@ void ItemHost::Invalidate() {
 }
 
 void ItemHost::Resize(QSizeF size) {
-    if (!FControl) return;
     FBoundsKnown = false;
     auto length = [](qreal v) {
         return std::isfinite(v) && v > 0 ? static_cast<float>(std::min<qreal>(v, 1e9)) : 0.0f;
     };
-    FResizing = true;
-    FControl->SetSize(length(size.width()), length(size.height()));
-    FResizing = false;
-    Invalidate();
+    ResizeControl(length(size.width()), length(size.height()));
 }
 
 bool ItemHost::ItemChanged(QQuickItem::ItemChange change, const QQuickItem::ItemChangeData& data) {
@@ -380,30 +363,6 @@ void ItemHost::ShowName(const QString& name) {
     if (!current.isEmpty() && current != FNameShown) return;
     FNameShown = name;
     FAccessible->setProperty("name", name);
-}
-
-fw::TAlphaColor ToAlphaColor(const QColor& color) {
-    return color.isValid() ? color.rgba() : 0;
-}
-
-QColor ToQColor(fw::TAlphaColor color) {
-    return QColor::fromRgba(color);
-}
-
-void ShownText(const TSevSeg& control, std::string& Utf8, QString& Into) {
-    ReadCells(control.CellText(), Utf8);
-    QStringDecoder decode(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    Into.resize(decode.requiredSpace(static_cast<qsizetype>(Utf8.size())));
-    const QChar* end = decode.appendToBuffer(Into.data(), Utf8);
-    Into.resize(end - Into.constData());
-}
-
-void ToUtf8(QStringView text, std::string& Into) {
-    // Stateless: a high surrogate at the end is replaced, not kept for more.
-    QStringEncoder encode(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-    Into.resize(static_cast<std::size_t>(encode.requiredSpace(text.size())));
-    const char* end = encode.appendToBuffer(Into.data(), text);
-    Into.resize(static_cast<std::size_t>(end - Into.data()));
 }
 
 std::optional<fw::TAlphaColor> LitOverride(const QQuickItem& item, fw::TAlphaColor lit) {

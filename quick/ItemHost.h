@@ -4,8 +4,12 @@
 // the item, the picture the scene graph shows, colour conversion and
 // accessibility.
 
+#include "ControlBridge.h"
+#include "QtConversions.h"
+
 #include "SevenSegment/components/SevenSegment.h"
 #include "SevenSegment/framework/core/Control.h"
+#include "SevenSegment/paint/FillRecorder.h"
 #include "SevenSegment/paint/ScreenPainter.h"
 
 #include <QAccessible>
@@ -26,8 +30,6 @@
 class QSGNode;
 class QQuickWindow;
 
-// Not SevenSegment::detail, where the widgets keep helpers of the same names:
-// a static program that links both faces would have each defined twice.
 namespace SevenSegment::quick {
 
 // Where the item's pixels land on the window's device: what the picture has
@@ -46,17 +48,10 @@ struct Placement {
 // Changed and is scheduled for a new frame. The picture is painted during the
 // scene graph's synchronisation, while the item's thread waits, so the render
 // thread never reads the control.
-class ItemHost final : public fw::IControlHost {
+class ItemHost final : public faces::ControlBridge {
 public:
     ItemHost(QQuickItem& item, fw::TControl& control, std::function<void()> changed);
     ~ItemHost();
-    ItemHost(const ItemHost&) = delete;
-    ItemHost& operator=(const ItemHost&) = delete;
-
-    void RepaintRequested() override;
-    void BoundsChanged() override;
-    void VisibleChanged() override {}
-    void ControlDestroyed() override { FControl = nullptr; }
 
     // Sizes the control to the item without hearing about it.
     void Resize(QSizeF size);
@@ -89,17 +84,15 @@ public:
     Placement Measure();
 
 private:
+    void Invalidated() override { Invalidate(); }
     void CheckPlacement();
     // What the control's fills cover, in its own units.
     QRectF Bounds();
 
     QQuickItem& FItem;
-    fw::TControl* FControl;
-    std::function<void()> FChanged;
     fw::qt::TScreenPainter FPainter; // used only while the scene graph synchronises
     Placement FPainted;              // what the current picture was painted for
     bool FDirty = true;
-    bool FResizing = false;
     QMetaObject::Connection FFrames;
     std::vector<fw::qt::TRecordedFill> FFills; // for Bounds, kept so that they are reused
     QRectF FBounds;
@@ -108,18 +101,11 @@ private:
     QString FNameShown;
 };
 
-// 0xAARRGGBB both ways; an invalid QColor is transparent.
-fw::TAlphaColor ToAlphaColor(const QColor& color);
-QColor ToQColor(fw::TAlphaColor color);
-
-// What the cells show, as the widget reads them (ReadCells: "-05", "23.5",
-// "Err"), written over Into through Utf8, whose memory both reuse (Into's
-// when it is not shared), so that a new value costs no heap.
-void ShownText(const TSevSeg& control, std::string& Utf8, QString& Into);
-
-// Text as UTF-8 over Into, whose storage is reused; a lone surrogate is
-// U+FFFD, as the widget takes it.
-void ToUtf8(QStringView text, std::string& Into);
+// Colour and text conversion, shared with the widgets.
+using faces::ShownText;
+using faces::ToAlphaColor;
+using faces::ToQColor;
+using faces::ToUtf8;
 
 // The colour of lit elements in the item's state: nothing (the control's own
 // ColorOn) while the item is enabled; disabled, the lit colour at 40 % of its

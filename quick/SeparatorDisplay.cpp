@@ -2,7 +2,7 @@
 
 #include "ItemHost.h"
 
-#include "SevenSegment/components/DisplayText.h"
+#include "SevenSegment/components/DisplayFace.h"
 
 #include <QTimer>
 
@@ -19,17 +19,7 @@ using quick::ToQColor;
 namespace {
 
 // What the item last told the world; see SevenSegmentDisplay.
-struct Seen {
-    std::int32_t CountDot = 0;
-    bool IndOn = false;
-    fw::TAlphaColor ColorOn = 0;
-    fw::TAlphaColor ColorOff = 0;
-    float Opacity = 0;
-
-    static Seen Of(const TSeparator& c) {
-        return {c.CountDot(), c.IndOn(), c.ColorOn(), c.ColorOff(), c.Opacity()};
-    }
-};
+using Seen = TSeparatorRecord;
 
 QString NameOf(std::int32_t dots) {
     return dots == 2 ? QStringLiteral(":") : QStringLiteral(".");

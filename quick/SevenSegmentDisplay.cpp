@@ -2,7 +2,7 @@
 
 #include "ItemHost.h"
 
-#include "SevenSegment/components/DisplayText.h"
+#include "SevenSegment/components/DisplayFace.h"
 
 #include <QJSValue>
 #include <QMetaMethod>

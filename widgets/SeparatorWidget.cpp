@@ -2,7 +2,7 @@
 
 #include "WidgetSupport.h"
 
-#include "SevenSegment/components/DisplayText.h"
+#include "SevenSegment/components/DisplayFace.h"
 #include "SevenSegment/components/SevenSegment.h"
 
 #include <QEvent>
@@ -19,17 +19,7 @@ using detail::ToQColor;
 
 namespace {
 
-struct Seen {
-    std::int32_t CountDot = 0;
-    bool IndOn = false;
-    fw::TAlphaColor ColorOn = 0;
-    fw::TAlphaColor ColorOff = 0;
-    float Opacity = 0;
-
-    static Seen Of(const TSeparator& c) {
-        return {c.CountDot(), c.IndOn(), c.ColorOn(), c.ColorOff(), c.Opacity()};
-    }
-};
+using Seen = TSeparatorRecord;
 
 } // namespace
 

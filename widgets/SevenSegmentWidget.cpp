@@ -2,7 +2,7 @@
 
 #include "WidgetSupport.h"
 
-#include "SevenSegment/components/DisplayText.h"
+#include "SevenSegment/components/DisplayFace.h"
 #include "SevenSegment/components/SevenSegment.h"
 
 #include <QEvent>
@@ -164,7 +164,10 @@ bool SevenSegmentWidget::checkOverflow(const QString& text) const {
 }
 
 QString SevenSegmentWidget::shownText() const {
-    return QString::fromStdString(ReadCells(d->Control.CellText()));
+    std::string utf8;
+    QString text;
+    faces::ShownText(d->Control, utf8, text);
+    return text;
 }
 
 TSevSeg& SevenSegmentWidget::control() {

@@ -50,31 +50,12 @@ private:
 
 } // namespace
 
-ControlHost::ControlHost(fw::TControl& control, std::function<void()> changed)
-    : FControl(&control), FChanged(std::move(changed)) {
-    FControl->SetHost(this);
-}
-
 ControlHost::~ControlHost() {
-    if (FControl) FControl->SetHost(nullptr);
     if (FWatched) HideWatcher::Instance().Forget(*FWatched);
 }
 
-void ControlHost::RepaintRequested() {
-    FPainter.Invalidate();
-    if (!FResizing) FChanged();
-}
-
-void ControlHost::BoundsChanged() {
-    RepaintRequested();
-}
-
 void ControlHost::Resize(QSize size) {
-    if (!FControl) return;
-    FResizing = true;
-    FControl->SetSize(static_cast<float>(size.width()), static_cast<float>(size.height()));
-    FResizing = false;
-    FPainter.Invalidate();
+    ResizeControl(static_cast<float>(size.width()), static_cast<float>(size.height()));
 }
 
 void ControlHost::Paint(QWidget& widget) {
@@ -82,7 +63,8 @@ void ControlHost::Paint(QWidget& widget) {
     // control itself, and margins change without a resize: the widget's
     // contents are what counts.
     const QRect area = ContentsArea(widget);
-    if (FControl && (FControl->Width() != area.width() || FControl->Height() != area.height()))
+    fw::TControl* control = Control();
+    if (control && (control->Width() != area.width() || control->Height() != area.height()))
         Resize(area.size());
     if (!FWatched) {
         FWatched = &widget;
@@ -95,9 +77,9 @@ void ControlHost::Paint(QWidget& widget) {
         option.initFrom(&widget);
         widget.style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, &widget);
     }
-    if (!FControl || area.isEmpty()) return;
+    if (!control || area.isEmpty()) return;
     painter.translate(area.topLeft());
-    FPainter.Paint(painter, *FControl);
+    FPainter.Paint(painter, *control);
 }
 
 namespace {
@@ -126,41 +108,9 @@ QRect ContentsArea(const QWidget& widget) {
     return widget.contentsRect().marginsRemoved(SheetBox(widget));
 }
 
-void ToUtf8(const QString& text, std::string& Into) {
-    Into.clear();
-    auto Append = [&](char32_t c) {
-        if (c < 0x80) {
-            Into += static_cast<char>(c);
-            return;
-        }
-        constexpr unsigned char lead[] = {0, 0xC0, 0xE0, 0xF0};
-        const int tail = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
-        Into += static_cast<char>(lead[tail] | (c >> (6 * tail)));
-        for (int i = tail - 1; i >= 0; --i)
-            Into += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
-            QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-            Append(QChar::surrogateToUcs4(c, text.at(++i).unicode()));
-        } else {
-            Append(QChar::isSurrogate(c) ? char32_t(0xFFFD) : char32_t(c));
-        }
-    }
-}
-
 std::optional<fw::TAlphaColor> LitOverride(const QWidget& widget) {
     if (widget.isEnabled()) return std::nullopt;
     return ToAlphaColor(widget.palette().color(QPalette::Disabled, QPalette::WindowText));
-}
-
-fw::TAlphaColor ToAlphaColor(const QColor& color) {
-    return color.isValid() ? color.rgba() : 0;
-}
-
-QColor ToQColor(fw::TAlphaColor color) {
-    return QColor::fromRgba(color);
 }
 
 namespace {

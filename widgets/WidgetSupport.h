@@ -5,6 +5,9 @@
 // What the two widgets share: the bridge from a control's repaint requests to
 // the widget, colour conversion, the paint, and accessibility set-up.
 
+#include "ControlBridge.h"
+#include "QtConversions.h"
+
 #include "SevenSegment/framework/core/Control.h"
 #include "SevenSegment/paint/ScreenPainter.h"
 
@@ -13,26 +16,16 @@
 #include <QEvent>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
-#include <string>
 
 namespace SevenSegment::detail {
 
-// The widget's ear on its control. A control tells its host after every
-// stored change (Repaint) and every size change; the widget then finds out
-// what changed by comparing with what it last saw.
-class SEVSEG_WIDGETS_EXPORT ControlHost final : public fw::IControlHost {
+// The widget's ear on its control (see faces::ControlBridge), and the paint
+// of the control in the widget.
+class ControlHost final : public faces::ControlBridge {
 public:
-    ControlHost(fw::TControl& control, std::function<void()> changed);
+    using ControlBridge::ControlBridge;
     ~ControlHost();
-    ControlHost(const ControlHost&) = delete;
-    ControlHost& operator=(const ControlHost&) = delete;
-
-    void RepaintRequested() override;
-    void BoundsChanged() override;
-    void VisibleChanged() override {}
-    void ControlDestroyed() override { FControl = nullptr; }
 
     // Sizes the control to the widget's contents without hearing about it.
     void Resize(QSize size);
@@ -48,10 +41,9 @@ public:
     void Release() { FPainter.Release(); }
 
 private:
-    fw::TControl* FControl;
-    std::function<void()> FChanged;
+    void Invalidated() override { FPainter.Invalidate(); }
+
     fw::qt::TScreenPainter FPainter;
-    bool FResizing = false;
     QWidget* FWatched = nullptr; // the widget whose hiding releases the look
 };
 
@@ -86,13 +78,10 @@ void FollowChange(QWidget& widget, ControlHost& host, C& control, const QEvent& 
     }
 }
 
-// Text as UTF-8 into Into, whose storage is reused; a lone surrogate is
-// U+FFFD.
-SEVSEG_WIDGETS_EXPORT void ToUtf8(const QString& text, std::string& Into);
-
-// 0xAARRGGBB both ways; an invalid QColor is transparent.
-SEVSEG_WIDGETS_EXPORT fw::TAlphaColor ToAlphaColor(const QColor& color);
-SEVSEG_WIDGETS_EXPORT QColor ToQColor(fw::TAlphaColor color);
+// Colour and text conversion, shared with the QML items.
+using faces::ToAlphaColor;
+using faces::ToQColor;
+using faces::ToUtf8;
 
 // Registers the widgets' accessible interfaces with Qt, once per process.
 SEVSEG_WIDGETS_EXPORT void InstallAccessibility();

@@ -4,7 +4,6 @@
 
 #include "SevenSegment/components/SevenSegment.h"
 #include "SevenSegment/framework/qt/ControlWidget.h"
-#include "SevenSegment/paint/PaintCache.h"
 #include "SevenSegment/paint/QtCanvas.h"
 #include "SevenSegment/paint/ScreenPainter.h"
 #include "paint/PixelDifference.h"
@@ -25,7 +24,7 @@
 
 namespace fw = SevenSegment::fw;
 
-using fw::qt::TPaintCache;
+using fw::qt::TScreenPainter;
 using SevenSegment::TSevSeg;
 
 namespace {
@@ -609,42 +608,42 @@ struct Indicator {
 
 // Displays of one look keep one set of cell looks between them.
 TEST(PaintMemory, DisplaysOfOneLookShareTheirCellLooks) {
-    const std::size_t Before = TPaintCache::SharedBytes();
+    const std::size_t Before = TScreenPainter::ProcessBytes();
     std::vector<std::unique_ptr<Indicator>> Displays;
     Displays.push_back(std::make_unique<Indicator>(QSize(404, 80), 8, 12345678));
     Displays.back()->Paint();
-    const std::size_t One = TPaintCache::SharedBytes() - Before;
+    const std::size_t One = TScreenPainter::ProcessBytes() - Before;
     for (int I = 0; I < 99; ++I) {
         Displays.push_back(std::make_unique<Indicator>(QSize(404, 80), 8, 12345678 + I % 3));
         Displays.back()->Paint();
     }
-    const std::size_t Hundred = TPaintCache::SharedBytes() - Before;
+    const std::size_t Hundred = TScreenPainter::ProcessBytes() - Before;
     EXPECT_LT(Hundred, One * 2) << One << " bytes for one display, " << Hundred << " for 100";
     // Each display's own share is small beside its pixels.
-    EXPECT_LT(Displays.back()->Screen.Cache().OwnBytes(), 404u * 80u / 4u);
+    EXPECT_LT(Displays.back()->Screen.OwnBytes(), 404u * 80u / 4u);
 }
 
 // What a display keeps goes when it shrinks and when it is released; a
 // display too large for the cap is painted plainly, as it looks.
 TEST(PaintMemory, KeptLooksFollowTheSizeAndGoWhenReleased) {
-    const std::size_t Before = TPaintCache::SharedBytes();
+    const std::size_t Before = TScreenPainter::ProcessBytes();
     // The scratch image a look is composed in may stay, up to a megabyte.
     constexpr std::size_t Slack = std::size_t(1) << 20;
     {
         Indicator Big(QSize(2800, 2800), 1, 8);
         Big.Paint();
-        EXPECT_GT(TPaintCache::SharedBytes(), Before + 2000u * 2000u * 4u);
+        EXPECT_GT(TScreenPainter::ProcessBytes(), Before + 2000u * 2000u * 4u);
         Big.Resize(QSize(100, 40), 1, 8);
         Big.Paint();
-        EXPECT_LT(TPaintCache::SharedBytes(), Before + Slack);
+        EXPECT_LT(TScreenPainter::ProcessBytes(), Before + Slack);
         Big.Screen.Release();
-        EXPECT_EQ(Big.Screen.Cache().OwnBytes(), 0u);
-        EXPECT_LE(TPaintCache::SharedBytes(), Before + Slack);
+        EXPECT_EQ(Big.Screen.OwnBytes(), 0u);
+        EXPECT_LE(TScreenPainter::ProcessBytes(), Before + Slack);
     }
     {
         Indicator Huge(QSize(3800, 3800), 1, 8);
         Huge.Paint();
-        EXPECT_LE(TPaintCache::SharedBytes(), Before + Slack) << "past the cap nothing is kept";
+        EXPECT_LE(TScreenPainter::ProcessBytes(), Before + Slack) << "past the cap nothing is kept";
         QImage Plain(Huge.Image.size(), QImage::Format_ARGB32_Premultiplied);
         Plain.fill(0);
         {
@@ -658,7 +657,7 @@ TEST(PaintMemory, KeptLooksFollowTheSizeAndGoWhenReleased) {
 
 // The form host gives its kept look back when it is hidden.
 TEST(PaintMemory, HiddenFormHostKeepsNoLook) {
-    const std::size_t Before = TPaintCache::SharedBytes();
+    const std::size_t Before = TScreenPainter::ProcessBytes();
     TSevSeg S(nullptr);
     S.SetSize(1200, 600);
     S.SetValue(88);
@@ -667,9 +666,9 @@ TEST(PaintMemory, HiddenFormHostKeepsNoLook) {
     QImage Image(Host.size(), QImage::Format_ARGB32_Premultiplied);
     Image.fill(0);
     Host.render(&Image);
-    EXPECT_GT(TPaintCache::SharedBytes(), Before + 400u * 400u * 4u);
+    EXPECT_GT(TScreenPainter::ProcessBytes(), Before + 400u * 400u * 4u);
     Host.hide();
-    EXPECT_LE(TPaintCache::SharedBytes(), Before + (std::size_t(1) << 20));
+    EXPECT_LE(TScreenPainter::ProcessBytes(), Before + (std::size_t(1) << 20));
     // Shown again, it paints as before.
     Host.show();
     QImage Again(Host.size(), QImage::Format_ARGB32_Premultiplied);

@@ -2,6 +2,7 @@
 
 #include "SevenSegment/ComponentsExport.h"
 
+#include "SevenSegment/components/NumberText.h"
 #include "SevenSegment/components/SevenSegment.h"
 
 #include <cmath>
@@ -10,73 +11,15 @@
 #include <string>
 #include <string_view>
 
-/// The rules the Qt faces (the widget and the QML item) put on top of TSevSeg,
-/// in one place and without Qt, so that every face shows the same thing for
-/// the same request: how numbers are written, what is shown when a request
-/// does not fit or is no number, which lengths are taken, how much room the
-/// digits ask for. A face only converts its toolkit's types and tells its
-/// users what changed.
+/// The rules the Qt faces (the widget and the QML item) put on top of TSevSeg
+/// and TSeparator, in one place and without Qt, so that every face shows the
+/// same thing for the same request: what is shown when a request does not fit
+/// or is no number, which lengths are taken, how much room the digits ask
+/// for, what a screen reader hears, and what counts as a change to announce.
+/// A face only converts its toolkit's types and tells its users what changed.
+/// How numbers are written is NumberText.h.
 
 namespace SevenSegment {
-
-/// How a whole number is written; in QLCDNumber's order, so that a Qt face
-/// maps its modes one to one.
-enum class TNumberMode : std::uint8_t {
-    Hex, ///< hexadecimal, capital letters
-    Dec, ///< decimal
-    Oct, ///< octal
-    Bin, ///< binary
-};
-
-/// A whole number's text, held without the heap: at most a sign and 32
-/// binary digits.
-struct SEVSEG_COMPONENTS_EXPORT TNumberText {
-    /// The characters; the first Length count.
-    char Chars[34];
-    /// How many characters there are.
-    std::uint8_t Length = 0;
-    /// The text.
-    std::string_view View() const { return {Chars, Length}; }
-};
-
-/// Value as a sign and its magnitude in the mode's digits, capital letters,
-/// no prefix and no leading zeros: -31 is "-31", "-1F", "-37" or "-11111";
-/// the most negative value is "-80000000" in hexadecimal.
-SEVSEG_COMPONENTS_EXPORT TNumberText WriteInteger(std::int32_t Value, TNumberMode Mode) noexcept;
-
-/// The most digits after the point a face writes; more are taken as this. It
-/// bounds the text of any real value (see TRealText) and is far more than a
-/// row of cells a person reads.
-inline constexpr int MaxDecimals = 99;
-
-/// Decimals kept within 0 … MaxDecimals.
-SEVSEG_COMPONENTS_EXPORT int ClampDecimals(int Decimals) noexcept;
-
-/// A real value's fixed-point text, held without the heap: at most a sign,
-/// 309 digits before the point (DBL_MAX), the point and MaxDecimals digits.
-struct SEVSEG_COMPONENTS_EXPORT TRealText {
-    /// The characters; the first Length count.
-    char Chars[1 + 309 + 1 + 1 + MaxDecimals];
-    /// How many characters there are.
-    std::uint16_t Length = 0;
-    /// The text.
-    std::string_view View() const { return {Chars, Length}; }
-};
-
-/// Writes finite Value with ClampDecimals(Decimals) digits after a point (no
-/// point for 0), rounded half away from zero as Value reads in decimal, that
-/// is its shortest text that reads back as the same double: 2.675 gives
-/// "2.68" and 0.125 "0.13" with 2 decimals, -2.5 gives "-3" with none. A
-/// result of zero has no sign ("0.0" for -0.04). NaN and the infinities have
-/// no such text: false, and Out is left empty.
-SEVSEG_COMPONENTS_EXPORT bool WriteReal(double Value, int Decimals, TRealText& Out) noexcept;
-
-/// Whether Value rounds (half away from zero) to a 32-bit integer.
-SEVSEG_COMPONENTS_EXPORT bool RoundsToInt32(double Value) noexcept;
-
-/// The nearest 32-bit integer, half away from zero; beyond the range the
-/// nearest end of it; NaN gives 0.
-SEVSEG_COMPONENTS_EXPORT std::int32_t NearestInt32(double Value) noexcept;
 
 /// The largest length a face takes for a segment thickness or a gap: the
 /// largest size of a Qt widget, 16,777,215. Anything beyond, infinities
@@ -278,13 +221,6 @@ private:
     std::int32_t FSeenCount = 0;
 };
 
-/// The mode numbered Number in the order of the Qt faces' Mode enums (Hex,
-/// Dec, Oct, Bin, as in QLCDNumber); any other number is Dec.
-inline TNumberMode NumberModeOf(int Number) {
-    return Number >= 0 && Number <= int(TNumberMode::Bin) ? static_cast<TNumberMode>(Number)
-                                                          : TNumberMode::Dec;
-}
-
 /// Two real values alike as a face shows them: NaN is NaN.
 inline bool SameReal(double A, double B) {
     return A == B || (std::isnan(A) && std::isnan(B));
@@ -320,6 +256,21 @@ struct TFaceRecord {
                 C.DigitSpace(),    F.ScaleWithSize(), C.HideNonsign(), F.AllPoints(),
                 C.DecimalPoints(), C.ColorOn(),       C.ColorOff(),    C.Opacity(),
                 C.CellText()};
+    }
+};
+
+/// What a Qt face last announced of its TSeparator, as TFaceRecord for the
+/// digits.
+struct TSeparatorRecord {
+    std::int32_t CountDot = 0;    ///< the control's CountDot
+    bool IndOn = false;           ///< the control's IndOn
+    fw::TAlphaColor ColorOn = 0;  ///< the control's ColorOn
+    fw::TAlphaColor ColorOff = 0; ///< the control's ColorOff
+    float Opacity = 0;            ///< the control's Opacity
+
+    /// The record of C now.
+    static TSeparatorRecord Of(const TSeparator& C) {
+        return {C.CountDot(), C.IndOn(), C.ColorOn(), C.ColorOff(), C.Opacity()};
     }
 };
 

@@ -1,0 +1,14 @@
+#pragma once
+
+// The paint engine's logging category, sevensegment.paint: when a display is
+// painted plainly instead of from its kept picture, and when kept pictures are
+// dropped. Debug messages are off by default (QT_LOGGING_RULES turns them on);
+// the engine tells once per change of state, not once a paint.
+
+#include <QLoggingCategory>
+
+namespace SevenSegment::fw::qt {
+
+Q_DECLARE_LOGGING_CATEGORY(lcPaint)
+
+} // namespace SevenSegment::fw::qt

@@ -1,0 +1,464 @@
+// The rebuild of a display's kept look after its geometry changed, in its
+// phases: each fill placed on the device and its mask found or made
+// (PlaceFills), the new masks rasterised by Qt (RasteriseMasks), fills that
+// share pixels grouped (GroupFills) into cells (MakeCells), each cell's shape
+// found or made (ShapeCells), and the picture of a display of many cells
+// (KeepPicture); then each cell is shown.
+
+#include "PaintCache_p.h"
+
+#include "Digest_p.h"
+
+#include <QPointF>
+#include <QTransform>
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace SevenSegment::fw::qt {
+
+namespace {
+
+// Device coordinates beyond this are never kept: whole-pixel positions must
+// stay exact ints. A visible rectangle keeps every kept fill well inside.
+constexpr double MaxCoordinate = 1 << 24;
+
+// A display of more cells than this keeps one picture of them all.
+constexpr std::size_t PictureCells = 16;
+
+// Groups of fills closer than this (in the control's own units) are one cell.
+constexpr double NearPixels = 4;
+
+constexpr std::uint32_t None = ~std::uint32_t(0);
+
+std::uint64_t HashOf(const std::vector<std::int64_t>& Key) {
+    std::uint64_t Hash = MixSeed;
+    for (const std::int64_t V : Key)
+        Hash = Mix(Hash, std::uint64_t(V));
+    return Hash;
+}
+
+// A fill's mask key, and the fill's corners as the mask is drawn from: a
+// rectangle's corners in device pixels to the bit (whole pixels apart), a
+// polygon's as Qt rounds them, 26.6 fixed point. Sets the mask's origin.
+void KeyOf(bool AsPolygon, double Scale, TDeviceFill& D, double& OriginX, double& OriginY,
+           std::vector<std::int64_t>& Key) {
+    OriginX = std::floor(D.MinX), OriginY = std::floor(D.MinY);
+    Key.clear();
+    Key.push_back(D.Count * 2 + (AsPolygon ? 0 : 1));
+    if (!AsPolygon) {
+        // Qt rasterises a rectangle at a finer grid of its own: shared only
+        // where the corners in device pixels are equal to the bit (whole
+        // pixels apart), and drawn from the control's own coordinates under a
+        // transform that differs from the screen's by whole pixels only, as a
+        // plain paint draws it.
+        Key.push_back(std::bit_cast<std::int64_t>(Scale));
+        for (int K = 0; K < D.Count; ++K) {
+            Key.push_back(std::bit_cast<std::int64_t>(D.Points[K].X - OriginX));
+            Key.push_back(std::bit_cast<std::int64_t>(D.Points[K].Y - OriginY));
+        }
+        return;
+    }
+    // Qt fills a polygon from its corners rounded to 1/64 of a device pixel
+    // (26.6 fixed point), half up. Those fixed-point corners, from the whole
+    // pixel at or above and left of them, are the mask's key, and the mask is
+    // drawn from them: polygons that Qt would cover alike, and only those,
+    // share one.
+    std::int64_t MinX = INT64_MAX, MinY = INT64_MAX;
+    for (int K = 0; K < D.Count; ++K) {
+        TPointF64& Pt = D.Points[std::size_t(K)];
+        Pt.X = std::floor(Pt.X * 64 + 0.5) / 64;
+        Pt.Y = std::floor(Pt.Y * 64 + 0.5) / 64;
+        MinX = std::min(MinX, std::int64_t(Pt.X * 64));
+        MinY = std::min(MinY, std::int64_t(Pt.Y * 64));
+    }
+    OriginX = std::floor(double(MinX) / 64);
+    OriginY = std::floor(double(MinY) / 64);
+    D.MaxX = D.MaxY = -INFINITY;
+    for (int K = 0; K < D.Count; ++K) {
+        const TPointF64& Pt = D.Points[std::size_t(K)];
+        D.MaxX = std::max(D.MaxX, Pt.X), D.MaxY = std::max(D.MaxY, Pt.Y);
+        Key.push_back(std::int64_t((Pt.X - OriginX) * 64));
+        Key.push_back(std::int64_t((Pt.Y - OriginY) * 64));
+    }
+}
+
+// The mask's rows: where coverage begins and ends, and the run of full
+// coverage, so that composing skips what is empty and fills what is full.
+void ReadRows(TMask& Mask, const QImage& Atlas, int AtlasX, int AtlasY) {
+    Mask.Coverage.resize(std::size_t(Mask.Width) * std::size_t(Mask.Height));
+    Mask.Rows.resize(std::size_t(Mask.Height));
+    Mask.Covered = TRect{};
+    for (int Row = 0; Row < Mask.Height; ++Row) {
+        const std::uint8_t* C = Atlas.constScanLine(AtlasY + Row) + AtlasX;
+        std::memcpy(Mask.Coverage.data() + std::size_t(Row) * std::size_t(Mask.Width), C,
+                    std::size_t(Mask.Width));
+        int Begin = 0;
+        while (Begin < Mask.Width && C[Begin] == 0)
+            ++Begin;
+        int End = Mask.Width;
+        while (End > Begin && C[End - 1] == 0)
+            --End;
+        int FullBegin = Begin;
+        while (FullBegin < End && C[FullBegin] != 255)
+            ++FullBegin;
+        int FullEnd = FullBegin;
+        while (FullEnd < End && C[FullEnd] == 255)
+            ++FullEnd;
+        if (FullBegin == End) FullBegin = FullEnd = End;
+        Mask.Rows[std::size_t(Row)] = TRowSpan{Begin, End, FullBegin, FullEnd};
+        if (Begin == End) continue;
+        TRect& R = Mask.Covered;
+        if (R.Empty()) {
+            R = TRect{Begin, Row, End, Row + 1};
+        } else {
+            R.Left = std::min(R.Left, Begin), R.Right = std::max(R.Right, End);
+            R.Bottom = Row + 1;
+        }
+    }
+}
+
+} // namespace
+
+// What the phases of a rebuild hand on to each other.
+struct TPaintCache::TRebuild {
+    // Each fill's mask and its place.
+    struct TPlacedFill {
+        std::shared_ptr<TMask> Mask;
+        int X = 0, Y = 0; // the mask's top-left, device pixels from the origin
+        bool Drawn = false;
+    };
+    // A mask to rasterise.
+    struct TNewMask {
+        std::size_t Fill = 0;
+        int AtlasX = 0, AtlasY = 0;
+        bool Polygon = false;
+        std::size_t First = 0, Count = 0; // a polygon's corners in PolygonPoints
+        QRectF Local;                     // a rectangle
+    };
+    std::vector<TPlacedFill> Placed;
+    std::vector<TNewMask> New;
+    std::vector<QPointF> PolygonPoints;
+    std::int64_t MaskBytes = 0;
+    // Each fill's group (a union-find forest; roots are their own) and the
+    // area of the group it roots.
+    std::vector<std::uint32_t> Group;
+    std::vector<TRect> Area;
+    // Each cell's area on the device.
+    std::vector<TRect> CellArea;
+
+    bool Covers(std::size_t I) const { return Placed[I].Drawn && !Placed[I].Mask->Covered.Empty(); }
+    std::uint32_t Root(std::uint32_t I) {
+        while (Group[I] != I)
+            I = Group[I] = Group[Group[I]];
+        return I;
+    }
+};
+
+void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
+    FValid = false;
+    FCells.clear();
+    TRebuild R;
+    if (!PlaceFills(Fills, R) || !RasteriseMasks(R)) return;
+    GroupFills(R);
+    MakeCells(R);
+    if (!KeepPicture(ShapeCells(R) + R.MaskBytes)) {
+        FCells.clear();
+        return;
+    }
+    for (TCell& C : FCells)
+        ShowCell(C, Fills);
+    FValid = true;
+}
+
+bool TPaintCache::PlaceFills(const std::vector<TRecordedFill>& Fills, TRebuild& R) {
+    // Each fill's mask: found in the store when some display has made it,
+    // else to be rasterised. Shapes equal up to a whole-pixel shift share one.
+    const std::size_t N = Fills.size();
+    R.Placed.assign(N, {});
+    TStore& St = Store();
+    const std::lock_guard Guard(St.Lock);
+    TDeviceFill D;
+    std::vector<std::int64_t> Key;
+    for (std::size_t I = 0; I < N; ++I) {
+        const TRecordedFill& F = Fills[I];
+        if (!ToDevice(F, FPlacement, D)) continue;
+        // Whole-pixel positions must stay exact ints, and no mask may dwarf
+        // what a display may keep.
+        if (!(D.MinX > -MaxCoordinate && D.MaxX < MaxCoordinate && D.MinY > -MaxCoordinate &&
+              D.MaxY < MaxCoordinate &&
+              (D.MaxX - D.MinX + 2) * (D.MaxY - D.MinY + 2) * 5 < double(TStore::MaxKeptBytes)))
+            return false;
+        double OriginX = 0, OriginY = 0;
+        KeyOf(!F.IsRect, FPlacement.Scale, D, OriginX, OriginY, Key);
+        const std::uint64_t Hash = HashOf(Key);
+        TRebuild::TPlacedFill& P = R.Placed[I];
+        P.X = int(OriginX);
+        P.Y = int(OriginY);
+        P.Drawn = true;
+        P.Mask = St.Find(St.Masks, Hash, Key,
+                         [this](const TMask& M) { return M.Ready || M.Maker == this; });
+        if (!P.Mask) {
+            P.Mask = std::make_shared<TMask>();
+            P.Mask->Maker = this;
+            P.Mask->Width = int(std::ceil(D.MaxX) - OriginX) + 1;
+            P.Mask->Height = int(std::ceil(D.MaxY) - OriginY) + 1;
+            P.Mask->Key = Key;
+            P.Mask->Hash = Hash;
+            St.Insert(St.Masks, P.Mask);
+            TRebuild::TNewMask& M = R.New.emplace_back();
+            M.Fill = I;
+            M.Polygon = !F.IsRect;
+            M.Local = D.Local;
+            if (M.Polygon) {
+                // The fixed-point corners, from the mask's own corner.
+                M.First = R.PolygonPoints.size();
+                M.Count = std::size_t(D.Count);
+                for (int K = 0; K < D.Count; ++K)
+                    R.PolygonPoints.emplace_back(D.Points[std::size_t(K)].X - OriginX,
+                                                 D.Points[std::size_t(K)].Y - OriginY);
+            }
+        }
+        R.MaskBytes += std::int64_t(P.Mask->Width) * P.Mask->Height;
+        if (R.MaskBytes > TStore::MaxKeptBytes) return false;
+    }
+    return true;
+}
+
+bool TPaintCache::RasteriseMasks(TRebuild& R) {
+    if (R.New.empty()) return true;
+    // The new masks, on shelves in one atlas, so that a single painter
+    // rasterises them all.
+    int AtlasWidth = 512;
+    for (const TRebuild::TNewMask& M : R.New)
+        AtlasWidth = std::max(AtlasWidth, R.Placed[M.Fill].Mask->Width);
+    int X = 0, Y = 0, Shelf = 0;
+    for (TRebuild::TNewMask& M : R.New) {
+        const TMask& Mask = *R.Placed[M.Fill].Mask;
+        if (X + Mask.Width > AtlasWidth) Y += Shelf, X = 0, Shelf = 0;
+        M.AtlasX = X;
+        M.AtlasY = Y;
+        X += Mask.Width;
+        Shelf = std::max(Shelf, Mask.Height);
+    }
+    const int AtlasHeight = std::max(1, Y + Shelf);
+    if (std::int64_t(AtlasWidth) * AtlasHeight > TStore::MaxKeptBytes) return false;
+    QImage Atlas(AtlasWidth, AtlasHeight, QImage::Format_Alpha8);
+    Atlas.fill(0);
+    {
+        QPainter Painter(&Atlas);
+        Painter.setRenderHint(QPainter::Antialiasing, true);
+        Painter.setPen(Qt::NoPen);
+        Painter.setBrush(Qt::white);
+        const double Scale = FPlacement.Scale;
+        for (const TRebuild::TNewMask& M : R.New) {
+            const TRebuild::TPlacedFill& P = R.Placed[M.Fill];
+            if (M.Polygon) {
+                // Multiples of 1/64 a whole number of pixels from where Qt
+                // would put them: Qt covers the same pixels the same way.
+                Painter.setTransform(QTransform::fromTranslate(M.AtlasX, M.AtlasY));
+                Painter.drawPolygon(R.PolygonPoints.data() + M.First, int(M.Count),
+                                    Qt::OddEvenFill);
+                continue;
+            }
+            // The same local coordinates a plain paint hands to Qt, under a
+            // transform that differs from the screen's by whole pixels only.
+            Painter.setTransform(QTransform(Scale, 0, 0, Scale,
+                                            FPlacement.FractionX - P.X + M.AtlasX,
+                                            FPlacement.FractionY - P.Y + M.AtlasY));
+            Painter.drawRect(M.Local);
+        }
+    }
+    for (const TRebuild::TNewMask& M : R.New)
+        ReadRows(*R.Placed[M.Fill].Mask, Atlas, M.AtlasX, M.AtlasY);
+    TStore& St = Store();
+    const std::lock_guard Guard(St.Lock);
+    for (const TRebuild::TNewMask& M : R.New) {
+        TMask& Mask = *R.Placed[M.Fill].Mask;
+        Mask.Ready = true;
+        Mask.Maker = nullptr;
+        St.MaskBytes += std::int64_t(Mask.Bytes());
+    }
+    return true;
+}
+
+void TPaintCache::GroupFills(TRebuild& R) {
+    // Fills whose covered areas overlap belong together, and so do groups
+    // whose rectangles overlap, until every group owns its rectangle alone:
+    // then a group's pixels depend on its own fills only, and its finished
+    // look can be drawn on its own. Groups a few pixels apart join too, so
+    // that the segments of a digit, a segment gap apart, make one cell (one
+    // image to draw, not seven); digits a digit gap apart stay cells of their
+    // own. A sweep from left to right finds the overlaps; it repeats until a
+    // pass joins nothing, as a joined group may reach one passed before.
+    const std::size_t N = R.Placed.size();
+    const int Near = int(std::ceil(NearPixels * FPlacement.Scale));
+    R.Group.resize(N);
+    R.Area.assign(N, {});
+    std::vector<std::uint32_t> Order;
+    Order.reserve(N);
+    for (std::size_t I = 0; I < N; ++I) {
+        R.Group[I] = std::uint32_t(I);
+        if (!R.Covers(I)) continue;
+        const TRebuild::TPlacedFill& P = R.Placed[I];
+        const TRect& C = P.Mask->Covered;
+        R.Area[I] = TRect{P.X + C.Left, P.Y + C.Top, P.X + C.Right, P.Y + C.Bottom};
+        Order.push_back(std::uint32_t(I));
+    }
+    std::vector<TRect>& Area = R.Area;
+    auto Overlap = [Near](const TRect& A, const TRect& B) {
+        return A.Left < B.Right + Near && B.Left < A.Right + Near && A.Top < B.Bottom + Near &&
+               B.Top < A.Bottom + Near;
+    };
+    std::vector<std::uint32_t> Active;
+    for (bool Joined = true; Joined;) {
+        Joined = false;
+        std::erase_if(Order, [&](std::uint32_t I) { return R.Root(I) != I; });
+        std::sort(Order.begin(), Order.end(), [&](std::uint32_t A, std::uint32_t B) {
+            return Area[A].Left < Area[B].Left || (Area[A].Left == Area[B].Left && A < B);
+        });
+        Active.clear();
+        for (const std::uint32_t I : Order) {
+            // One pass over the groups still open: those joined or passed
+            // leave, the others are tested for an overlap.
+            std::uint32_t Into = I;
+            std::size_t Kept = 0;
+            for (std::size_t K = 0; K < Active.size(); ++K) {
+                const std::uint32_t J = Active[K];
+                if (R.Root(J) != J || Area[J].Right + Near <= Area[I].Left) continue;
+                if (J != Into && Overlap(Area[J], Area[Into])) {
+                    // The lower index is the root, so a cell keeps its first fill's.
+                    const std::uint32_t A = std::min(Into, J), B = std::max(Into, J);
+                    R.Group[B] = A;
+                    Area[A].Left = std::min(Area[A].Left, Area[B].Left);
+                    Area[A].Top = std::min(Area[A].Top, Area[B].Top);
+                    Area[A].Right = std::max(Area[A].Right, Area[B].Right);
+                    Area[A].Bottom = std::max(Area[A].Bottom, Area[B].Bottom);
+                    Into = A;
+                    Joined = true;
+                    if (B == J) continue;
+                }
+                Active[Kept++] = J;
+            }
+            Active.resize(Kept);
+            if (R.Root(Into) == Into &&
+                std::find(Active.begin(), Active.end(), Into) == Active.end())
+                Active.push_back(Into);
+        }
+    }
+}
+
+void TPaintCache::MakeCells(TRebuild& R) {
+    // Cells in order of their first fill, each with its fills in paint order,
+    // and with only what lands on the device: the looks keep no pixel that
+    // cannot show.
+    const bool Bounded = FPlacement.Bounded();
+    auto Shown = [&](TRect A) {
+        if (!Bounded) return A;
+        A.Left = std::max(A.Left, int(FPlacement.VisibleLeft));
+        A.Top = std::max(A.Top, int(FPlacement.VisibleTop));
+        A.Right = std::min(A.Right, int(FPlacement.VisibleRight));
+        A.Bottom = std::min(A.Bottom, int(FPlacement.VisibleBottom));
+        return A;
+    };
+    const std::size_t N = R.Placed.size();
+    std::vector<std::uint32_t> CellIndex(N, None), CellOf(N, None), Counts;
+    R.CellArea.clear();
+    for (std::size_t I = 0; I < N; ++I) {
+        if (!R.Covers(I)) continue; // covers no pixel
+        const std::uint32_t Root = R.Root(std::uint32_t(I));
+        if (CellIndex[Root] == None) {
+            const TRect A = Shown(R.Area[Root]);
+            if (A.Empty()) continue; // wholly off the device
+            CellIndex[Root] = std::uint32_t(FCells.size());
+            TCell& C = FCells.emplace_back();
+            C.X = A.Left;
+            C.Y = A.Top;
+            R.CellArea.push_back(A);
+            Counts.push_back(0);
+        }
+        CellOf[I] = CellIndex[Root];
+        ++Counts[CellIndex[Root]];
+    }
+    std::uint32_t Next = 0;
+    for (std::size_t C = 0; C < FCells.size(); ++C) {
+        FCells[C].First = Next;
+        FCells[C].Count = Counts[C];
+        Counts[C] = Next;
+        Next += FCells[C].Count;
+    }
+    FCellFills.assign(Next, 0);
+    for (std::size_t I = 0; I < N; ++I)
+        if (CellOf[I] != None) FCellFills[Counts[CellOf[I]]++] = std::uint16_t(I);
+}
+
+std::int64_t TPaintCache::ShapeCells(TRebuild& R) {
+    // Each cell's shape: its size and its masks' places in it. Cells alike up
+    // to a whole-pixel shift, in this display or another, share one.
+    std::int64_t CellBytes = 0;
+    TStore& St = Store();
+    const std::lock_guard Guard(St.Lock);
+    std::vector<std::int64_t> Key;
+    for (std::size_t Index = 0; Index < FCells.size(); ++Index) {
+        TCell& C = FCells[Index];
+        const TRect& A = R.CellArea[Index];
+        Key.clear();
+        Key.push_back(C.Count);
+        Key.push_back(A.Right - A.Left);
+        Key.push_back(A.Bottom - A.Top);
+        for (std::uint32_t K = C.First; K < C.First + C.Count; ++K) {
+            const TRebuild::TPlacedFill& P = R.Placed[FCellFills[K]];
+            Key.push_back(std::int64_t(reinterpret_cast<std::uintptr_t>(P.Mask.get())));
+            Key.push_back(P.X - A.Left);
+            Key.push_back(P.Y - A.Top);
+        }
+        const std::uint64_t Hash = HashOf(Key);
+        C.Shape = St.Find(St.Shapes, Hash, Key, [](const TShape&) { return true; });
+        if (!C.Shape) {
+            auto S = std::make_shared<TShape>();
+            S->Width = A.Right - A.Left;
+            S->Height = A.Bottom - A.Top;
+            S->Key = Key;
+            S->Hash = Hash;
+            for (std::uint32_t K = C.First; K < C.First + C.Count; ++K) {
+                const TRebuild::TPlacedFill& P = R.Placed[FCellFills[K]];
+                S->Fills.push_back({P.Mask, P.X - A.Left, P.Y - A.Top});
+            }
+            St.Insert(St.Shapes, S);
+            C.Shape = std::move(S);
+        }
+        CellBytes += std::int64_t(C.Shape->Width) * C.Shape->Height * 4;
+    }
+    return CellBytes;
+}
+
+bool TPaintCache::KeepPicture(std::int64_t Bytes) {
+    // Many cells are drawn faster as one picture than one image each (a draw
+    // costs about a microsecond before its first pixel): such a display keeps
+    // its visible pixels once more.
+    FPicture = QImage();
+    if (FCells.size() > PictureCells) {
+        int L = INT_MAX, T = INT_MAX, R = INT_MIN, B = INT_MIN;
+        for (const TCell& C : FCells) {
+            L = std::min(L, C.X), T = std::min(T, C.Y);
+            R = std::max(R, C.X + C.Shape->Width), B = std::max(B, C.Y + C.Shape->Height);
+        }
+        Bytes += std::int64_t(R - L) * (B - T) * 4;
+        if (Bytes <= TStore::MaxKeptBytes) {
+            FPicture = QImage(R - L, B - T, QImage::Format_ARGB32_Premultiplied);
+            FPicture.fill(0);
+            FPictureX = L;
+            FPictureY = T;
+        }
+    }
+    if (Bytes > TStore::MaxKeptBytes) {
+        FPicture = QImage();
+        return false;
+    }
+    return true;
+}
+
+} // namespace SevenSegment::fw::qt
