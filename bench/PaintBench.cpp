@@ -494,79 +494,197 @@ void ExtremePaint(benchmark::State& State, Extreme E, bool First) {
     }
 }
 
-// The same goal on random settings (a fixed seed): digit counts up to
-// 2^31 - 1, sizes, thicknesses and gaps from a thousandth to 1e30 either way,
-// any opacity, the device pixel ratios of ordinary screens. Each setting gets
-// a first paint through a fresh screen painter and a repaint, on the 4k
-// target, timed by the wall clock; the slowest of each and how many went over
-// 50 ms are reported, with the slowest setting.
+// The same goal on random settings from a fixed seed, through the widget
+// (SevenSegmentWidget, whose setters take their own rules: lengths clamped,
+// decimals, real values, texts, scaled lengths) and through the bare control
+// on a screen painter: digit counts up to 2^31 - 1, lengths (thickness,
+// gaps, and for the bare control its size) from a thousandth to 1e30 either
+// way, widget sizes up to the target's, device pixel ratios from 1 to 2. The
+// target is a 4k screen: 3840 x 2160 device pixels. Each setting gets a first
+// paint (nothing kept) and a repaint, timed by the wall clock; the slowest of
+// each path and how many went over 50 ms are reported, with the slowest
+// setting in full.
 const std::string RandomExtremeName = "Extreme/random settings";
-constexpr int RandomExtremeCases = 2000;
-std::string SlowestRandomSetting;
+constexpr int RandomExtremeCases = 10000;
+constexpr double StallMs = 50;
+std::string SlowestRandomSetting[2];
 
-void RandomExtremes(benchmark::State& State) {
-    std::mt19937 Random(20261215);
-    auto Uniform = [&](double Low, double High) {
-        return std::uniform_real_distribution<double>(Low, High)(Random);
-    };
-    // A thousandth to 1e30, evenly over the orders of magnitude, now and then
-    // exactly 0 or 1e30.
-    auto Length = [&](bool Signed) {
+struct RandomSetting {
+    bool Widget = false;
+    std::int32_t Digits = 1;
+    double Width = 1, Height = 1, Thickness = 0, SegmentGap = 0, DigitGap = 0;
+    qreal Ratio = 1;
+    float Opacity = 0.1f;
+    bool Points = false, Scale = true, HideZeros = false;
+    int Decimals = 0;
+    int Content = 0; // 0: an integer, 1: a real value, 2: a text
+    std::int32_t Value = 0;
+    double Real = 0;
+    std::string Text;
+
+    std::string Describe() const {
+        char Line[512];
+        std::snprintf(Line, sizeof Line,
+                      "%s, %d digits, %gx%g, ratio %g, thickness %g, segment gap %g, digit gap "
+                      "%g, unlit opacity %g, points %d, scaled %d, decimals %d, %s",
+                      Widget ? "widget" : "bare control", Digits, Width, Height, double(Ratio),
+                      Thickness, SegmentGap, DigitGap, double(Opacity), int(Points), int(Scale),
+                      Decimals,
+                      Content == 0   ? ("value " + std::to_string(Value)).c_str()
+                      : Content == 1 ? ("real value " + std::to_string(Real)).c_str()
+                                     : ("text '" + Text + "'").c_str());
+        return Line;
+    }
+};
+
+class SettingGenerator {
+public:
+    explicit SettingGenerator(unsigned Seed) : FRandom(Seed) {}
+
+    RandomSetting Next(bool Widget) {
+        RandomSetting S;
+        S.Widget = Widget;
+        S.Digits = static_cast<std::int32_t>(
+            std::clamp(std::exp(Uniform(0, std::log(2147483647.0))), 1.0, 2147483647.0));
+        if (Chance(0.3)) S.Digits = int(Uniform(1, 13));
+        S.Ratio = Chance(0.7) ? std::array<qreal, 5>{1, 1.25, 1.5, 1.75, 2}[Pick(5)]
+                              : std::round(Uniform(1, 2) * 100) / 100;
+        if (Widget) {
+            S.Width = std::round(std::pow(10.0, Uniform(0, std::log10(3840 / S.Ratio))));
+            S.Height = std::round(std::pow(10.0, Uniform(0, std::log10(2160 / S.Ratio))));
+        } else {
+            S.Width = Chance(0.05) ? Length(false) : std::pow(10.0, Uniform(0, 6));
+            S.Height = Chance(0.05) ? Length(false) : std::pow(10.0, Uniform(0, 4));
+        }
+        S.Thickness = Length(Chance(0.2));
+        S.SegmentGap = Length(true);
+        S.DigitGap = Length(true);
+        S.Opacity = float(Chance(0.2) ? Pick(2) : Uniform(0, 1));
+        S.Points = Chance(0.4);
+        S.Scale = Widget && Chance(0.5);
+        S.HideZeros = Chance(0.3);
+        S.Decimals = Chance(0.5) ? 0 : Pick(100);
+        S.Content = Pick(3);
+        S.Value = std::uniform_int_distribution<std::int32_t>(INT32_MIN, INT32_MAX)(FRandom);
+        S.Real = Chance(0.1)   ? std::array<double, 3>{NAN, INFINITY, -INFINITY}[Pick(3)]
+                 : Chance(0.5) ? Uniform(-1e6, 1e6)
+                               : std::pow(10.0, Uniform(-30, 300)) * (Chance(0.5) ? -1 : 1);
+        static const char Alphabet[] = "0123456789-. AbCdEFHLoPrtU_.:'";
+        const int Length = Chance(0.1) ? 5000 : Pick(24);
+        for (int I = 0; I < Length; ++I)
+            S.Text += Alphabet[Pick(sizeof Alphabet - 1)];
+        return S;
+    }
+
+private:
+    double Uniform(double Low, double High) {
+        return std::uniform_real_distribution<double>(Low, High)(FRandom);
+    }
+    int Pick(int Count) { return std::uniform_int_distribution<int>(0, Count - 1)(FRandom); }
+    bool Chance(double P) { return Uniform(0, 1) < P; }
+    // A thousandth to 1e30, evenly over the orders of magnitude, often an
+    // ordinary length, now and then exactly 0 or 1e30.
+    double Length(bool Signed) {
         const double Pick = Uniform(0, 1);
         double L = Pick < 0.05 ? 0 : Pick < 0.1 ? 1e30 : std::pow(10.0, Uniform(-3, 30));
         if (Pick >= 0.1 && Uniform(0, 1) < 0.6) L = std::pow(10.0, Uniform(-1, 3));
         return Signed && Uniform(0, 1) < 0.5 ? -L : L;
-    };
-    constexpr qreal Ratios[] = {1, 1.25, 1.5, 2};
-    double WorstFirst = 0, WorstRepaint = 0;
-    int Over = 0;
-    for (auto _ : State) {
-        for (int Case = 0; Case < RandomExtremeCases; ++Case) {
-            TSevSeg S(nullptr);
-            const auto Digits = static_cast<std::int32_t>(
-                std::clamp(std::exp(Uniform(0, std::log(2147483647.0))), 1.0, 2147483647.0));
-            const float Width = float(std::pow(10.0, Uniform(0, 6)));
-            const float Height = float(std::pow(10.0, Uniform(0, 4)));
-            const float Thickness = float(Length(false)), SegmentGap = float(Length(true)),
-                        DigitGap = float(Length(true));
-            const qreal Ratio = Ratios[Case % 4];
-            S.SetDigitCount(Digits);
-            S.SetSize(Width, Height);
-            S.SetCellSize(Thickness);
-            S.SetCellSpace(SegmentGap);
-            S.SetDigitSpace(DigitGap);
-            S.SetOpacity(Uniform(0, 1));
-            S.SetValue(std::uniform_int_distribution<std::int32_t>(INT32_MIN, INT32_MAX)(Random));
-            QImage Image(int(3840 * Ratio), int(400 * Ratio), QImage::Format_ARGB32_Premultiplied);
-            Image.setDevicePixelRatio(Ratio);
-            Image.fill(Qt::black);
-            QPainter Painter(&Image);
-            fw::qt::TScreenPainter Screen;
-            using Clock = std::chrono::steady_clock;
-            const auto T0 = Clock::now();
-            Screen.Paint(Painter, S);
-            const auto T1 = Clock::now();
-            Screen.Paint(Painter, S);
-            const auto T2 = Clock::now();
-            const double First = std::chrono::duration<double, std::milli>(T1 - T0).count();
-            const double Again = std::chrono::duration<double, std::milli>(T2 - T1).count();
-            if (First > 50 || Again > 50) ++Over;
-            if (std::max(First, Again) > std::max(WorstFirst, WorstRepaint)) {
-                char Text[256];
-                std::snprintf(Text, sizeof Text,
-                              "%d digits, %gx%g, thickness %g, segment gap %g, digit gap %g, "
-                              "ratio %g: first %.2f ms, repaint %.2f ms",
-                              Digits, double(Width), double(Height), double(Thickness),
-                              double(SegmentGap), double(DigitGap), double(Ratio), First, Again);
-                SlowestRandomSetting = Text;
-            }
-            WorstFirst = std::max(WorstFirst, First);
-            WorstRepaint = std::max(WorstRepaint, Again);
-        }
     }
-    State.counters["worst first ms"] = WorstFirst;
-    State.counters["worst repaint ms"] = WorstRepaint;
-    State.counters["over 50 ms"] = Over;
+
+    std::mt19937 FRandom;
+};
+
+QImage FourK(qreal Ratio) {
+    QImage Image(3840, 2160, QImage::Format_ARGB32_Premultiplied);
+    Image.setDevicePixelRatio(Ratio);
+    Image.fill(Qt::black);
+    return Image;
+}
+
+// A first paint and a repaint of one setting, in milliseconds.
+std::pair<double, double> TimeSetting(const RandomSetting& S, QImage& Target) {
+    using Clock = std::chrono::steady_clock;
+    auto Ms = [](Clock::duration D) {
+        return std::chrono::duration<double, std::milli>(D).count();
+    };
+    if (S.Widget) {
+        SevenSegment::SevenSegmentWidget W;
+        W.setDigitCount(S.Digits);
+        W.setScaleWithSize(S.Scale);
+        W.setSegmentThickness(S.Thickness);
+        W.setSegmentGap(S.SegmentGap);
+        W.setDigitGap(S.DigitGap);
+        W.setUnlitOpacity(S.Opacity);
+        W.setHideLeadingZeros(S.HideZeros);
+        W.setAlwaysShowDecimalPoints(S.Points);
+        W.setDecimals(S.Decimals);
+        if (S.Content == 0) W.setValue(S.Value);
+        if (S.Content == 1) W.setRealValue(S.Real);
+        if (S.Content == 2) W.setText(QString::fromStdString(S.Text));
+        W.resize(int(S.Width), int(S.Height));
+        const QRegion Shown(0, 0, int(3840 / S.Ratio), int(2160 / S.Ratio));
+        const auto T0 = Clock::now();
+        W.render(&Target, QPoint(), Shown, QWidget::RenderFlags());
+        const auto T1 = Clock::now();
+        W.render(&Target, QPoint(), Shown, QWidget::RenderFlags());
+        return {Ms(T1 - T0), Ms(Clock::now() - T1)};
+    }
+    TSevSeg C(nullptr);
+    C.SetDigitCount(S.Digits);
+    C.SetSize(float(S.Width), float(S.Height));
+    C.SetCellSize(float(S.Thickness));
+    C.SetCellSpace(float(S.SegmentGap));
+    C.SetDigitSpace(float(S.DigitGap));
+    C.SetOpacity(S.Opacity);
+    C.SetHideNonsign(S.HideZeros);
+    C.SetDecimalPoints(S.Points);
+    C.SetValue(S.Value);
+    if (S.Content == 2) {
+        C.SetText(S.Text);
+        C.SetContent(SevenSegment::TSevSegContent::ctText);
+    }
+    QPainter Painter(&Target);
+    fw::qt::TScreenPainter Screen;
+    const auto T0 = Clock::now();
+    Screen.Paint(Painter, C);
+    const auto T1 = Clock::now();
+    Screen.Paint(Painter, C);
+    return {Ms(T1 - T0), Ms(Clock::now() - T1)};
+}
+
+void RandomExtremes(benchmark::State& State) {
+    SettingGenerator Generator(20261215);
+    double Worst[2][2] = {};
+    double Slowest[2] = {};
+    int Over[2] = {};
+    for (auto _ : State) {
+        for (int Case = 0; Case < RandomExtremeCases; ++Case)
+            for (const bool Widget : {true, false}) {
+                const RandomSetting S = Generator.Next(Widget);
+                QImage Target = FourK(S.Ratio);
+                const auto [First, Again] = TimeSetting(S, Target);
+                if (First > StallMs || Again > StallMs) {
+                    ++Over[Widget];
+                    std::fprintf(stderr, "over %.0f ms: %s: first %.2f ms, repaint %.2f ms\n",
+                                 StallMs, S.Describe().c_str(), First, Again);
+                }
+                Worst[Widget][0] = std::max(Worst[Widget][0], First);
+                Worst[Widget][1] = std::max(Worst[Widget][1], Again);
+                if (std::max(First, Again) > Slowest[Widget]) {
+                    Slowest[Widget] = std::max(First, Again);
+                    char Times[64];
+                    std::snprintf(Times, sizeof Times, ": first %.2f ms, repaint %.2f ms", First,
+                                  Again);
+                    SlowestRandomSetting[Widget] = S.Describe() + Times;
+                }
+            }
+    }
+    for (const bool Widget : {true, false}) {
+        const std::string Path = Widget ? "widget " : "control ";
+        State.counters[Path + "worst first ms"] = Worst[Widget][0];
+        State.counters[Path + "worst repaint ms"] = Worst[Widget][1];
+        State.counters[Path + "over 50 ms"] = Over[Widget];
+    }
 }
 
 // A new value of our host alone, one render each, for a profiler: in the
@@ -1037,12 +1155,17 @@ bool PrintSummary(const SummaryReporter& Results, const std::vector<Allocations>
     }
     if (WorstExtreme > 0)
         std::printf("goal: every paint <= 50 ms: %s\n", WorstExtreme <= 50000 ? "met" : "NOT met");
-    if (const auto Over = Results.Counter(RandomExtremeName, "over 50 ms"))
-        std::printf("%d random settings (fixed seed): worst first paint %.2f ms, worst repaint "
-                    "%.2f ms, %.0f over 50 ms: %s\nslowest: %s\n",
-                    RandomExtremeCases, *Results.Counter(RandomExtremeName, "worst first ms"),
-                    *Results.Counter(RandomExtremeName, "worst repaint ms"), *Over,
-                    *Over == 0 ? "met" : "NOT met", SlowestRandomSetting.c_str());
+    for (const bool Widget : {true, false}) {
+        const std::string Path = Widget ? "widget " : "control ";
+        const auto Over = Results.Counter(RandomExtremeName, Path + "over 50 ms");
+        if (!Over) continue;
+        std::printf("%d random settings through the %s (fixed seed, 4k target): worst first "
+                    "paint %.2f ms, worst repaint %.2f ms, %.0f over %.0f ms: %s\nslowest: %s\n",
+                    RandomExtremeCases, Widget ? "widget" : "bare control",
+                    *Results.Counter(RandomExtremeName, Path + "worst first ms"),
+                    *Results.Counter(RandomExtremeName, Path + "worst repaint ms"), *Over, StallMs,
+                    *Over == 0 ? "met" : "NOT met", SlowestRandomSetting[Widget].c_str());
+    }
 
     if (Allocs.empty()) return true;
     std::printf("\nHeap allocations over steady-state paints (operator new%s, painting thread)\n",

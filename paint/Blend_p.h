@@ -4,6 +4,7 @@
 // pixel as Qt's raster engine rounds it, blended in floating point and
 // rounded once at the end.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace SevenSegment::fw::qt {
@@ -26,5 +27,10 @@ void OverFull(float* Dst, int Count, std::uint32_t Src);
 
 // Each value, 0 to 255 and a half, rounded to the byte it is nearest, half up.
 void RoundToBytes(const float* In, std::uint8_t* Out, int Count);
+
+// Rows of Bytes bytes each from one image into another: inline, since a cell's
+// rows are short and a call to memcpy a row would cost as much as the copy.
+void CopyRows(std::uint8_t* Dst, std::ptrdiff_t DstStride, const std::uint8_t* Src,
+              std::ptrdiff_t SrcStride, std::size_t Bytes, int Rows);
 
 } // namespace SevenSegment::fw::qt

@@ -19,7 +19,8 @@ namespace SevenSegment::fw::qt {
 // whole-pixel part may change freely between paints. The visible rectangle,
 // in device pixels from the whole pixel at or left of and above the
 // control's origin, bounds what is kept: a fill reaching far past it is kept
-// clipped (unlimited by default).
+// clipped (unlimited by default). The painter's clip is no part of it: it
+// holds for the blit, and a look kept for the whole device serves any clip.
 struct TPlacement {
     // Device pixels per local unit.
     double Scale = 0;
@@ -30,6 +31,9 @@ struct TPlacement {
     double VisibleTop = -std::numeric_limits<double>::infinity();
     double VisibleRight = std::numeric_limits<double>::infinity();
     double VisibleBottom = std::numeric_limits<double>::infinity();
+    // The painter's opacity: each fill's is multiplied by it, as on a plain
+    // paint.
+    double Opacity = 1;
 
     bool Bounded() const;
     // Equal placements keep the same look.

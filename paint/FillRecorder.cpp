@@ -4,7 +4,13 @@
 #include "SevenSegment/paint/FillRecorder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace SevenSegment::fw::qt {
 
@@ -27,22 +33,65 @@ bool TFillRecorder::Visible(float Left, float Top, float Right, float Bottom) co
            Top <= FVisible.Bottom;
 }
 
-void TFillRecorder::FillPolygon(TPolygonView Points, float AOpacity) {
-    if (Points.size() < 3) return;
-    float Left = INFINITY, Top = INFINITY, Right = -INFINITY, Bottom = -INFINITY;
-    for (const TPointF& P : Points) {
-        if (!std::isfinite(P.X) || !std::isfinite(P.Y)) return;
+namespace {
+
+// The bounds of Points (at least one), and whether every coordinate is
+// finite: the exponent bits of each are gathered aside, with no chain of
+// float operations to wait on; two points at a time where SSE2 is.
+bool BoundsOf(TPolygonView Points, float& Left, float& Top, float& Right, float& Bottom) {
+    std::size_t I = 0;
+#if defined(__SSE2__)
+    static_assert(sizeof(TPointF) == 2 * sizeof(float));
+    if (Points.size() >= 2) {
+        const float* At = &Points[0].X;
+        __m128 Lo = _mm_loadu_ps(At), Hi = Lo;
+        const __m128 Exponent = _mm_castsi128_ps(_mm_set1_epi32(0x7f800000));
+        __m128i Bad =
+            _mm_cmpeq_epi32(_mm_castps_si128(_mm_and_ps(Lo, Exponent)), _mm_castps_si128(Exponent));
+        for (I = 2; I + 2 <= Points.size(); I += 2) {
+            const __m128 P = _mm_loadu_ps(At + 2 * I);
+            Lo = _mm_min_ps(Lo, P), Hi = _mm_max_ps(Hi, P);
+            Bad = _mm_or_si128(Bad, _mm_cmpeq_epi32(_mm_castps_si128(_mm_and_ps(P, Exponent)),
+                                                    _mm_castps_si128(Exponent)));
+        }
+        // Lanes: X, Y of one point and X, Y of the other.
+        Lo = _mm_min_ps(Lo, _mm_movehl_ps(Lo, Lo));
+        Hi = _mm_max_ps(Hi, _mm_movehl_ps(Hi, Hi));
+        Left = _mm_cvtss_f32(Lo), Top = _mm_cvtss_f32(_mm_shuffle_ps(Lo, Lo, 1));
+        Right = _mm_cvtss_f32(Hi), Bottom = _mm_cvtss_f32(_mm_shuffle_ps(Hi, Hi, 1));
+        if (_mm_movemask_epi8(Bad) != 0) return false;
+    } else
+#endif
+    {
+        Left = Right = Points[0].X, Top = Bottom = Points[0].Y;
+    }
+    std::uint32_t Worst = 0;
+    for (; I < Points.size(); ++I) {
+        const TPointF& P = Points[I];
         Left = std::min(Left, P.X), Right = std::max(Right, P.X);
         Top = std::min(Top, P.Y), Bottom = std::max(Bottom, P.Y);
+        Worst = std::max(Worst, std::bit_cast<std::uint32_t>(P.X) & 0x7f800000u);
+        Worst = std::max(Worst, std::bit_cast<std::uint32_t>(P.Y) & 0x7f800000u);
     }
-    if (!Visible(Left, Top, Right, Bottom) || !Accepts(AOpacity)) return;
-    if (Points.size() > TRecordedFill::MaxCorners) {
+    return Worst != 0x7f800000u;
+}
+
+} // namespace
+
+void TFillRecorder::FillPolygon(TPolygonView Points, float AOpacity) {
+    const std::size_t N = Points.size();
+    if (N < 3) return;
+    float Left = 0, Top = 0, Right = 0, Bottom = 0;
+    if (!BoundsOf(Points, Left, Top, Right, Bottom) || !Visible(Left, Top, Right, Bottom) ||
+        !Accepts(AOpacity))
+        return;
+    if (N > TRecordedFill::MaxCorners) {
         FSupported = false;
         return;
     }
     TRecordedFill& F = FInto.emplace_back();
     std::copy(Points.begin(), Points.end(), F.Points.begin());
-    F.Count = static_cast<std::uint8_t>(Points.size());
+    F.Count = static_cast<std::uint8_t>(N);
     F.Color = Fill.Color;
     F.Opacity = std::min(AOpacity, 1.0f);
 }

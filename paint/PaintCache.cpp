@@ -1,34 +1,31 @@
 // One display's kept look: bringing it up to date with a recording, showing
-// a cell's look (found in the store or composed), and drawing it.
+// a cell's look (from the store, or composed), and drawing the picture.
 
 #include "PaintCache_p.h"
 
 #include "Blend_p.h"
+#include "Compose_p.h"
 #include "Digest_p.h"
 
 #include <QTransform>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace SevenSegment::fw::qt {
 
-namespace {
+TPaintCache::TPaintCache() {
+    Store().Displays.fetch_add(1, std::memory_order_relaxed);
+}
 
-// The floating-point image a look is composed in, at most (a band of rows
-// of the cell at a time): 256 KiB.
-constexpr std::size_t ScratchFloats = std::size_t(1) << 16;
+TPaintCache::~TPaintCache() {
+    TStore& St = Store();
+    const std::lock_guard Guard(St.Lock);
+    ReleaseLocked();
+    if (St.Displays.fetch_sub(1, std::memory_order_relaxed) == 1) St.Forget();
+}
 
-// Looks kept for one cell shape at most; the least recently used goes first.
-constexpr std::size_t MaxLooksPerShape = 64;
-
-} // namespace
-
-TPaintCache::TPaintCache() = default;
-TPaintCache::~TPaintCache() = default;
-
-std::uint32_t TPaintCache::Source(TAlphaColor Color, float Opacity) {
+std::uint32_t TPaintCache::Source(TAlphaColor Color, double Opacity) {
     for (const TSourceMemo& S : FSources)
         if (S.Color == Color && S.Opacity == Opacity) return S.Pixel;
     std::uint32_t Pixel = 0;
@@ -37,16 +34,16 @@ std::uint32_t TPaintCache::Source(TAlphaColor Color, float Opacity) {
         // the premultiplied colour its blends start from, rounded its way,
         // which differs from the exact product by a level here and there.
         TStore& St = Store();
-        const std::lock_guard Guard(St.Lock);
-        if (St.Probe.isNull()) St.Probe = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
-        St.Probe.fill(0);
-        QPainter Painter(&St.Probe);
+        const std::lock_guard Guard(St.ProbeLock);
+        QImage& Probe = St.Probe();
+        Probe.fill(0);
+        QPainter Painter(&Probe);
         Painter.setPen(Qt::NoPen);
         Painter.setOpacity(Opacity);
         Painter.setBrush(QColor::fromRgba(Color));
         Painter.drawRect(QRectF(0, 0, 1, 1));
         Painter.end();
-        Pixel = St.Probe.pixel(0, 0);
+        Pixel = Probe.pixel(0, 0);
     }
     FSources[FNextSource++ % FSources.size()] = TSourceMemo{Color, Opacity, Pixel};
     return Pixel;
@@ -54,188 +51,188 @@ std::uint32_t TPaintCache::Source(TAlphaColor Color, float Opacity) {
 
 TPaintCache::TDigest TPaintCache::DigestOf(const std::vector<TRecordedFill>& Fills,
                                            const TPlacement& P) {
-    TDigester D;
+    // The geometry and where it lands; the painter's opacity is no part of
+    // it, as it changes the sources alone.
+    TFastDigester D;
     D.Add(P.Scale, P.FractionX);
     D.Add(P.FractionY, P.VisibleLeft);
     D.Add(P.VisibleTop, P.VisibleRight);
     D.Add(P.VisibleBottom, double(Fills.size()));
     for (const TRecordedFill& F : Fills) {
-        D.Add(std::uint64_t(F.Count) | (std::uint64_t(F.IsRect) << 8), Pack(F.Points[0]));
-        for (std::size_t K = 1; K < F.Count; K += 2)
-            D.Add(Pack(F.Points[K]), K + 1 < F.Count ? Pack(F.Points[K + 1]) : 0);
+        // The kind and corners as words, four at a time: the corners past
+        // Count are zero in every recording.
+        static_assert(TRecordedFill::MaxCorners == 8);
+        const auto& P = F.Points;
+        D.Add(std::uint64_t(F.Count) | (std::uint64_t(F.IsRect) << 8), Pack(P[0]), Pack(P[1]),
+              Pack(P[2]));
+        D.Add(Pack(P[3]), Pack(P[4]), Pack(P[5]), F.Count > 6 ? Pack(P[6]) ^ Pack(P[7]) << 1 : 0);
     }
     const auto [A, B] = D.Finish();
     return {A, B};
 }
 
-bool TPaintCache::Update(std::vector<TRecordedFill>& Fills, const TPlacement& APlacement) {
+bool TPaintCache::Update(const std::vector<TRecordedFill>& Fills, const TPlacement& APlacement) {
     const TDigest Digest = DigestOf(Fills, APlacement);
     if (!FValid || Digest != FDigest) {
         FPlacement = APlacement;
         FDigest = Digest;
-        Rebuild(Fills);
-        return FValid;
+        return Rebuild(Fills);
     }
     // Only colours and opacities changed: show anew the cells whose fills'
-    // colours differ from what they show.
-    for (TCell& C : FCells)
-        if (StateOf(C, Fills) != C.State) ShowCell(C, Fills);
-    return true;
+    // sources differ from what they show.
+    FPlacement.Opacity = APlacement.Opacity;
+    bool Shown = true;
+    {
+        std::unique_lock<std::mutex> Guard(Store().Lock, std::defer_lock);
+        for (const TCell& C : FCells) {
+            if (!SourcesOf(C, Fills)) continue;
+            if (!Guard.owns_lock()) Guard.lock();
+            if (!(Shown = ShowCell(C, true))) break;
+        }
+    }
+    if (!Shown) Release();
+    return Shown;
 }
 
-std::uint64_t TPaintCache::StateOf(const TCell& Cell, const std::vector<TRecordedFill>& Fills) {
-    TDigester D;
-    for (std::uint32_t K = Cell.First; K < Cell.First + Cell.Count; K += 2) {
-        const TRecordedFill& A = Fills[FCellFills[K]];
-        const std::uint32_t SA = Source(A.Color, A.Opacity);
-        std::uint32_t SB = 0;
-        if (K + 1 < Cell.First + Cell.Count) {
-            const TRecordedFill& B = Fills[FCellFills[K + 1]];
-            SB = Source(B.Color, B.Opacity);
-        }
-        D.Add(std::uint64_t(SA), std::uint64_t(SB));
+bool TPaintCache::SourcesOf(const TCell& Cell, const std::vector<TRecordedFill>& Fills) {
+    FState.resize(Cell.Count);
+    bool Changed = false;
+    for (std::uint32_t K = 0; K < Cell.Count; ++K) {
+        const TRecordedFill& F = Fills[FCellFills[Cell.First + K]];
+        FState[K] = Source(F.Color, double(F.Opacity) * FPlacement.Opacity);
+        Changed = Changed || FState[K] != FCellSources[Cell.First + K];
     }
+    return Changed;
+}
+
+namespace {
+
+std::uint64_t HashOf(const std::vector<std::uint32_t>& Sources) {
+    TFastDigester D;
+    for (std::size_t K = 0; K < Sources.size(); K += 2)
+        D.Add(std::uint64_t(Sources[K]),
+              K + 1 < Sources.size() ? std::uint64_t(Sources[K + 1]) : 0);
     return D.Finish().first;
 }
 
-void TPaintCache::Paste(const TCell& Cell) {
-    if (FPicture.isNull()) return;
-    const std::size_t Bytes = std::size_t(Cell.Look.width()) * 4;
-    for (int Row = 0; Row < Cell.Look.height(); ++Row)
-        std::memcpy(FPicture.scanLine(Cell.Y - FPictureY + Row) +
-                        std::size_t(Cell.X - FPictureX) * 4,
-                    Cell.Look.constScanLine(Row), Bytes);
+// The pixels of the cell that a fill may cover: its mask's covered
+// rectangle, placed in the cell and cut to it.
+TRect Reach(const TShape& S, const TShapeFill& F) {
+    const TRect& C = F.Mask->Covered;
+    return {std::max(0, F.X + C.Left), std::max(0, F.Y + C.Top), std::min(S.Width, F.X + C.Right),
+            std::min(S.Height, F.Y + C.Bottom)};
 }
 
-void TPaintCache::ShowCell(TCell& Cell, const std::vector<TRecordedFill>& Fills) {
+} // namespace
+
+bool TPaintCache::ShowCell(const TCell& Cell, bool Shown) {
     TShape& S = *Cell.Shape;
-    Cell.State = StateOf(Cell, Fills);
-    // The sources are asked for before the lock, which asking Qt takes.
-    thread_local std::vector<std::uint32_t> FState;
-    FState.resize(Cell.Count);
-    for (std::uint32_t K = 0; K < Cell.Count; ++K) {
-        const TRecordedFill& F = Fills[FCellFills[Cell.First + K]];
-        FState[K] = Source(F.Color, F.Opacity);
-    }
+    const qsizetype Stride = FPicture.bytesPerLine();
+    std::uint8_t* At = FPicture.bits() + qsizetype(Cell.Y - FPictureY) * Stride +
+                       qsizetype(Cell.X - FPictureX) * 4;
+    std::uint32_t* Showing = FCellSources.data() + Cell.First;
+    const std::uint64_t Hash = HashOf(FState);
     TStore& St = Store();
-    const std::lock_guard Guard(St.Lock);
-    for (TLook& L : S.Looks)
-        if (L.Hash == Cell.State && L.State == FState) {
-            L.LastUse = ++St.Tick;
-            Cell.Look = L.Image;
-            Paste(Cell);
-            return;
-        }
-
-    // A look not seen yet: composed in the order the control painted its
-    // fills, so overlaps come out as before, a band of rows at a time, so
-    // that the floating-point scratch stays small whatever the cell's size.
-    QImage Image(S.Width, S.Height, QImage::Format_ARGB32_Premultiplied);
-    const int BandRows = std::clamp(int(ScratchFloats / (4 * std::size_t(S.Width))), 1, S.Height);
-    for (int Band = 0; Band < S.Height; Band += BandRows) {
-        const int BandEnd = std::min(S.Height, Band + BandRows);
-        St.Scratch.assign(std::size_t(BandEnd - Band) * std::size_t(S.Width) * 4, 0.0f);
-        for (std::uint32_t K = 0; K < Cell.Count; ++K) {
-            const std::uint32_t Src = FState[K];
-            if ((Src >> 24) == 0) continue;
-            const TShapeFill& F = S.Fills[K];
-            const TMask& M = *F.Mask;
-            // The cell may be cut to what shows: only the mask's rows and
-            // columns inside it (and in the band) are blended, and every
-            // pointer is formed from a column in the cell, never from the
-            // mask's corner.
-            const int Top = std::max(M.Covered.Top, Band - F.Y);
-            const int Bottom = std::min(M.Covered.Bottom, BandEnd - F.Y);
-            const int Left = -F.X, Right = S.Width - F.X; // the cell's columns in the mask's
-            for (int Row = Top; Row < Bottom; ++Row) {
-                const TRowSpan& R = M.Rows[std::size_t(Row)];
-                const int Lo = std::max(R.Begin, Left), Hi = std::min(R.End, Right);
-                if (Lo >= Hi) continue;
-                const int FullLo = std::clamp(R.FullBegin, Lo, Hi);
-                const int FullHi = std::clamp(R.FullEnd, FullLo, Hi);
-                float* Line =
-                    St.Scratch.data() + std::size_t(F.Y + Row - Band) * std::size_t(S.Width) * 4;
-                auto At = [&](int Column) { return Line + std::size_t(F.X + Column) * 4; };
-                const std::uint8_t* C = M.Coverage.data() + std::size_t(Row) * std::size_t(M.Width);
-                OverEdge(At(Lo), C + Lo, FullLo - Lo, Src);
-                OverFull(At(FullLo), FullHi - FullLo, Src);
-                OverEdge(At(FullHi), C + FullHi, Hi - FullHi, Src);
+    if (const TLook* L = St.FindLook(&S, Hash, FState)) {
+        const std::uint8_t* From = L->Image.constBits();
+        const qsizetype FromStride = L->Image.bytesPerLine();
+        if (!Shown) {
+            CopyRows(At, Stride, From, FromStride, std::size_t(S.Width) * 4, S.Height);
+        } else {
+            // A pixel changes only where a fill whose source changed covers
+            // it: the rest of the cell shows the new look already.
+            for (std::uint32_t K = 0; K < Cell.Count; ++K) {
+                if (FState[K] == Showing[K]) continue;
+                const TRect R = Reach(S, S.Fills[K]);
+                if (R.Empty()) continue;
+                CopyRows(At + qsizetype(R.Top) * Stride + R.Left * 4, Stride,
+                         From + qsizetype(R.Top) * FromStride + R.Left * 4, FromStride,
+                         std::size_t(R.Right - R.Left) * 4, R.Bottom - R.Top);
             }
         }
-        const float* From = St.Scratch.data();
-        for (int Y = Band; Y < BandEnd; ++Y, From += 4 * std::size_t(S.Width)) {
-            std::uint8_t* To = Image.scanLine(Y);
-            if constexpr (std::endian::native == std::endian::little) {
-                // Channel K is byte K of the pixel.
-                RoundToBytes(From, To, 4 * S.Width);
-            } else {
-                auto* Pixels = reinterpret_cast<std::uint32_t*>(To);
-                for (int X = 0; X < S.Width; ++X) {
-                    std::uint32_t Pixel = 0;
-                    for (int K = 0; K < 4; ++K)
-                        Pixel |= std::uint32_t(From[4 * X + K] + 0.5f) << (8 * K);
-                    Pixels[X] = Pixel;
-                }
-            }
-        }
+        std::copy(FState.begin(), FState.end(), Showing);
+        return true;
     }
-
-    if (S.Looks.size() >= MaxLooksPerShape) {
-        const auto Oldest =
-            std::min_element(S.Looks.begin(), S.Looks.end(),
-                             [](const TLook& A, const TLook& B) { return A.LastUse < B.LastUse; });
-        St.LookBytes -= ImageBytes(Oldest->Image);
-        S.Looks.erase(Oldest);
+    if (!ComposeLook(S, FState.data(), At, Stride, St)) return false;
+    std::copy(FState.begin(), FState.end(), Showing);
+    // A copy for the next display or value that shows the same, when the
+    // looks' share of the budget may have it.
+    if (std::int64_t(S.Width) * S.Height * 4 <= St.Budget() / TStore::LookShare) {
+        QImage Look(S.Width, S.Height, QImage::Format_ARGB32_Premultiplied);
+        CopyRows(Look.bits(), Look.bytesPerLine(), At, Stride, std::size_t(S.Width) * 4, S.Height);
+        St.AddLook(&S, Hash, FState, Look);
     }
-    TLook& L = S.Looks.emplace_back();
-    L.State = FState;
-    L.Hash = Cell.State;
-    L.Image = Image;
-    L.LastUse = ++St.Tick;
-    St.LookBytes += ImageBytes(Image);
-    Cell.Look = std::move(Image);
-    Paste(Cell);
-    St.Trim();
+    return true;
 }
 
-void TPaintCache::Draw(QPainter& APainter, double DeviceX, double DeviceY) const {
-    if (!FValid || FCells.empty()) return;
-    // A world transform under which the looks' pixels land one to one on
-    // device pixels, whatever scale and offset the painter had.
-    const QTransform World = APainter.worldTransform();
-    bool Invertible = false;
-    const QTransform ToLogical = APainter.deviceTransform().inverted(&Invertible);
-    if (!Invertible) return;
-    APainter.setWorldTransform(QTransform::fromTranslate(DeviceX, DeviceY) * ToLogical * World);
-    // A plain paint sets each fill's own opacity on the painter, whatever the
-    // painter had; the looks already hold those opacities.
+void TPaintCache::Draw(QPainter& APainter, double DeviceX, double DeviceY) {
+    if (!FValid || FPicture.isNull()) return;
+    // The painter's opacity is in every fill's source already, as a plain
+    // paint multiplies it into each fill's.
     const qreal Opacity = APainter.opacity();
     if (Opacity != 1) APainter.setOpacity(1);
-    if (!FPicture.isNull())
-        APainter.drawImage(QPoint(FPictureX, FPictureY), FPicture);
-    else
-        for (const TCell& C : FCells)
-            APainter.drawImage(QPoint(C.X, C.Y), C.Look);
+    const QTransform Device = APainter.deviceTransform();
+    if (Device.type() <= QTransform::TxTranslate) {
+        // Device pixels already: the picture goes where its pixels land one
+        // to one (Qt rounds a translation to the pixel, and this one lands
+        // on whole pixels).
+        APainter.drawImage(
+            QPointF(DeviceX + FPictureX - Device.dx(), DeviceY + FPictureY - Device.dy()),
+            FPicture);
+    } else {
+        // A world transform under which the picture's pixels land one to one
+        // on device pixels, whatever scale the painter had.
+        const QTransform World = APainter.worldTransform();
+        bool Invertible = false;
+        const QTransform ToLogical = Device.inverted(&Invertible);
+        if (Invertible) {
+            APainter.setWorldTransform(QTransform::fromTranslate(DeviceX, DeviceY) * ToLogical *
+                                       World);
+            APainter.drawImage(QPoint(FPictureX, FPictureY), FPicture);
+            APainter.setWorldTransform(World);
+        }
+    }
     if (Opacity != 1) APainter.setOpacity(Opacity);
-    APainter.setWorldTransform(World);
+}
+
+void TPaintCache::Painted() {
+    FLastPaint.store(Store().Tick.fetch_add(1, std::memory_order_relaxed) + 1,
+                     std::memory_order_relaxed);
 }
 
 void TPaintCache::Release() {
+    TStore& St = Store();
+    const std::lock_guard Guard(St.Lock);
+    ReleaseLocked();
+}
+
+void TPaintCache::ReleaseLocked() {
+    TStore& St = Store();
     FValid = false;
+    for (const TCell& C : FCells)
+        St.Drop(C.Shape);
     std::vector<std::uint16_t>().swap(FCellFills);
+    std::vector<std::uint32_t>().swap(FCellSources);
     std::vector<TCell>().swap(FCells);
+    std::vector<std::uint32_t>().swap(FState);
     FPicture = QImage();
+    St.Give(FCharged);
+    FCharged = 0;
+    if (FHeld) St.Unhold(this);
+    FHeld = false;
+}
+
+bool TPaintCache::Evict() {
+    if (!FMutex.try_lock()) return false;
+    ReleaseLocked();
+    FMutex.unlock();
+    return true;
 }
 
 std::size_t TPaintCache::OwnBytes() const {
-    return FCellFills.capacity() * sizeof(std::uint16_t) + FCells.capacity() * sizeof(TCell) +
-           std::size_t(FPicture.sizeInBytes());
-}
-
-std::size_t TPaintCache::SharedBytes() {
-    TStore& St = Store();
-    return std::size_t(St.MaskBytes.load() + St.LookBytes.load()) +
-           St.Scratch.capacity() * sizeof(float);
+    return FCellFills.capacity() * sizeof(std::uint16_t) +
+           FCellSources.capacity() * sizeof(std::uint32_t) + FCells.capacity() * sizeof(TCell) +
+           FState.capacity() * sizeof(std::uint32_t) + std::size_t(FPicture.sizeInBytes());
 }
 
 } // namespace SevenSegment::fw::qt

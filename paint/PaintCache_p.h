@@ -1,7 +1,8 @@
 #pragma once
 
-// One display's kept look: what a paint recorded, found again in the store
-// or composed, and drawn with few blits.
+// One display's kept look: its finished picture, brought up to date with
+// what a paint recorded from the store's looks (or composed anew), and drawn
+// with one blit.
 
 #include "DeviceFill_p.h"
 #include "PaintStore_p.h"
@@ -12,39 +13,41 @@
 #include <QPainter>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
-#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace SevenSegment::fw::qt {
 
-// The finished look of one control in device pixels, kept between paints,
-// so that a paint with nothing changed is a few image blits, and a new value
-// changes only which finished cell images are drawn.
+// The finished look of one control in device pixels, kept between paints:
+// a paint with nothing changed is one blit of the display's picture, and a
+// new value copies into the picture only the cells whose look changed.
 //
 // Qt's raster engine is slow for translucent antialiased polygons with
 // fractional edges: the spans of such a fill go to Qt's GUI thread pool and
 // the painting thread waits for them. Here Qt rasterises each distinct shape
 // once into an 8-bit coverage mask (Qt's own coverage, so the edges stay
 // Qt's). Fills that share pixels form a cell (for a row of digits, a digit);
-// a cell's look is composed from the masks with each fill's colour as Qt
-// rounds it, and the finished looks are drawn onto the device one image per
-// cell: cells own their rectangles alone, so this is the same as drawing one
-// picture of the whole control, without keeping one.
+// cells own their rectangles alone. A cell's look is composed from the masks
+// with each fill's colour as Qt rounds it, straight into the picture, and a
+// copy is kept in the store, where every display with a cell of the same
+// shape finds it (a dashboard of displays of one look composes each look
+// once).
 //
-// Masks, cell shapes and their looks live in the store (PaintStore_p.h). A
-// polygon's mask is keyed by its corners as Qt rounds them (1/64 of a device
-// pixel) and drawn from those, so fills that share a mask are covered as Qt
-// covers each of them; a rectangle's only by corners equal to the bit.
+// A polygon's mask is keyed by its corners as Qt rounds them (1/64 of a
+// device pixel) and drawn from those, so fills that share a mask are covered
+// as Qt covers each of them; a rectangle's only by corners equal to the bit.
+// A new recording is told from the one shown by a 128-bit digest of every
+// corner: the chance that two different geometries agree in it is far below
+// that of a fault in the memory.
 //
-// Memory: a cache keeps a few bytes a fill and its cells (and, for a display
-// of more than 16 cells, whose many draws would cost more than one, a picture
-// of its visible pixels); everything larger lives in the store. No display may
-// need more than TStore::MaxKeptBytes there (its masks and one look per cell,
-// cut to the device's visible rectangle): past that, Update refuses and the
-// caller paints plainly. A new recording is told from the one shown by a
-// 128-bit digest of every corner: the chance that two different geometries
-// agree in it is far below that of a fault in the memory.
+// Memory: the picture, the masks, the looks and the scratch a look is
+// composed in all count against the store's one budget. A display whose
+// picture and masks do not fit (after spare looks and the pictures of
+// displays not shown for a while have gone) keeps nothing and is painted
+// plainly; Release, a smaller size or the display's end gives everything
+// back.
 //
 // Stacked translucent fills: a cell is composed in floating point from each
 // fill's share of a pixel as Qt rounds it, and rounded once, which is the
@@ -55,6 +58,10 @@ namespace SevenSegment::fw::qt {
 // at most two translucent fills stack on a pixel, as on every ordinary
 // setting; beyond that the kept look is the right one and the plain paint
 // Qt's approximation.
+//
+// Threads: whoever paints holds Mutex() across a paint (a render thread may
+// paint a display of its own); the store takes a display's kept look only
+// when it can take that lock at once.
 class TPaintCache {
 public:
     TPaintCache();
@@ -62,15 +69,17 @@ public:
     TPaintCache(const TPaintCache&) = delete;
     TPaintCache& operator=(const TPaintCache&) = delete;
 
-    // Brings the look up to date with Fills, a paint's recording placed at
-    // APlacement (Fills is left as it was). False when the look would need
-    // more than the store allows a display; then nothing is kept and the
-    // caller paints plainly.
-    bool Update(std::vector<TRecordedFill>& Fills, const TPlacement& APlacement);
+    // Held by the painting thread across Update and Draw.
+    std::mutex& Mutex() { return FMutex; }
 
-    // Draws the look with the control's whole-pixel origin at device pixel
-    // (DeviceX, DeviceY).
-    void Draw(QPainter& APainter, double DeviceX, double DeviceY) const;
+    // Brings the look up to date with Fills, a paint's recording placed at
+    // APlacement. False when the budget has no room for it; then nothing is
+    // kept and the caller paints plainly.
+    bool Update(const std::vector<TRecordedFill>& Fills, const TPlacement& APlacement);
+
+    // Draws the picture with the control's whole-pixel origin at device
+    // pixel (DeviceX, DeviceY).
+    void Draw(QPainter& APainter, double DeviceX, double DeviceY);
 
     // Whether a look is kept for that placement.
     bool Holds(const TPlacement& APlacement) const { return FValid && APlacement == FPlacement; }
@@ -78,20 +87,23 @@ public:
     // Forgets the look and gives back all memory held for it.
     void Release();
 
-    // Bytes this cache holds on its own (its cells, and the picture of a
-    // display of many), not counting the shared looks it shows.
+    // Bytes this display keeps on its own: its picture and its cells.
     std::size_t OwnBytes() const;
+    // What the last Update that failed for want of room tried to keep.
+    std::int64_t Needed() const { return FNeeded; }
 
-    // Bytes the store holds now, for every cache in the process.
-    static std::size_t SharedBytes();
+    // The paint count when the display was last painted, kept or not.
+    void Painted();
+    std::uint64_t LastPaint() const { return FLastPaint.load(std::memory_order_relaxed); }
+    // For the store, with its lock held: gives everything back unless the
+    // display is painting; false then.
+    bool Evict();
 
 private:
     struct TCell {
         int X = 0, Y = 0;                   // top-left, device pixels from the origin
-        std::uint32_t First = 0, Count = 0; // in FCellFills
-        std::uint64_t State = 0;            // a digest of the fills' colours it shows
-        std::shared_ptr<TShape> Shape;
-        QImage Look;
+        std::uint32_t First = 0, Count = 0; // in FCellFills and FCellSources
+        TShape* Shape = nullptr;
     };
 
     // A digest of a recording's corners and kinds and of the placement.
@@ -103,32 +115,45 @@ private:
 
     // The rebuild after the geometry changed, in its phases (Rebuild.cpp).
     struct TRebuild;
-    void Rebuild(const std::vector<TRecordedFill>& Fills);
+    bool Rebuild(const std::vector<TRecordedFill>& Fills);
     bool PlaceFills(const std::vector<TRecordedFill>& Fills, TRebuild& R);
     bool RasteriseMasks(TRebuild& R);
     void GroupFills(TRebuild& R);
     void MakeCells(TRebuild& R);
-    std::int64_t ShapeCells(TRebuild& R);
-    bool KeepPicture(std::int64_t Bytes);
+    void ShapeCells(TRebuild& R);
+    bool KeepPicture(TRebuild& R);
 
-    std::uint64_t StateOf(const TCell& Cell, const std::vector<TRecordedFill>& Fills);
-    void ShowCell(TCell& Cell, const std::vector<TRecordedFill>& Fills);
-    // Copies the cell's look into the picture, when one is kept.
-    void Paste(const TCell& Cell);
-    std::uint32_t Source(TAlphaColor Color, float Opacity);
+    // The sources of the cell's fills into FState; whether they differ from
+    // what the cell shows.
+    bool SourcesOf(const TCell& Cell, const std::vector<TRecordedFill>& Fills);
+    // The cell's look for FState into the picture, from the store or
+    // composed (and then offered to the store); where the cell showed a
+    // look before (Shown), only the pixels of fills whose source changed.
+    // False when there is no room to compose. The store's lock is held.
+    bool ShowCell(const TCell& Cell, bool Shown);
+    std::uint32_t Source(TAlphaColor Color, double Opacity);
+    // Gives everything back, with the store's lock held.
+    void ReleaseLocked();
 
+    std::mutex FMutex;
     bool FValid = false;
     TPlacement FPlacement;
     // The geometry shown is known by its digest alone: a display keeps no
     // copy of its recording.
     TDigest FDigest;
-    std::vector<std::uint16_t> FCellFills; // the cells' fills, cell after cell
+    std::vector<std::uint16_t> FCellFills;   // the cells' fills, cell after cell
+    std::vector<std::uint32_t> FCellSources; // and the sources they show
     std::vector<TCell> FCells;
-    QImage FPicture; // all cells, for a display of many
+    QImage FPicture; // every cell, in device pixels
     int FPictureX = 0, FPictureY = 0;
+    std::int64_t FCharged = 0; // the picture and the cells, counted against the budget
+    std::int64_t FNeeded = 0;  // see Needed
+    bool FHeld = false;        // on the store's list of displays with a picture
+    std::atomic<std::uint64_t> FLastPaint{0};
+    std::vector<std::uint32_t> FState; // a cell's sources, while it is shown
     struct TSourceMemo {
         TAlphaColor Color = 0;
-        float Opacity = -1;
+        double Opacity = -1;
         std::uint32_t Pixel = 0;
     };
     std::array<TSourceMemo, 4> FSources; // recent colours, so a new value asks Qt nothing

@@ -1,5 +1,7 @@
 #include "SevenSegment/paint/QtCanvas.h"
 
+#include "QtCanvas_p.h"
+
 #include <QPaintEngine>
 #include <QPointF>
 #include <QVarLengthArray>
@@ -85,6 +87,10 @@ int ClipPolygon(std::span<const TPointF64> In, const TRectF64& R,
 }
 
 TRectF64 VisibleRect(const QPainter& APainter, double Margin) {
+    return DeviceRect(APainter, Margin, true);
+}
+
+TRectF64 DeviceRect(const QPainter& APainter, double Margin, bool WithinClip) {
     const QPaintEngine* Engine = APainter.paintEngine();
     const QPaintDevice* Device = APainter.device();
     if (!Engine || !Device || Engine->type() != QPaintEngine::Raster) return NoLimit;
@@ -108,7 +114,7 @@ TRectF64 VisibleRect(const QPainter& APainter, double Margin) {
     const QRectF Pixels =
         LogicalToPixels.mapRect(QRectF(0, 0, W, H)).adjusted(-Grow, -Grow, Grow, Grow);
     QRectF Local = ToDevice.inverted().mapRect(Pixels);
-    if (APainter.hasClipping()) {
+    if (WithinClip && APainter.hasClipping()) {
         const qreal Extra = Grow / std::max(1e-9, std::sqrt(std::abs(ToDevice.determinant())));
         Local &= APainter.clipBoundingRect().adjusted(-Extra, -Extra, Extra, Extra);
     }
@@ -154,7 +160,9 @@ const QBrush& TQtBrushCache::For(TAlphaColor Color) {
 bool TQtCanvas::Prepare(float AOpacity) {
     if (Fill.Kind != TBrushKind::Solid) return false;
     if (!(AOpacity > 0)) return false; // NaN and non-positive draw nothing
-    const qreal Opacity = std::min(AOpacity, 1.0f);
+    // The painter's own opacity (a faded item, a translucent layer) holds
+    // for every fill, as for any other drawing on that painter.
+    const qreal Opacity = qreal(std::min(AOpacity, 1.0f)) * FSavedOpacity;
     if (Opacity != FOpacity) {
         FPainter.setOpacity(Opacity);
         FOpacity = Opacity;

@@ -63,9 +63,10 @@ private:
 };
 
 /// A TCanvas over a QPainter that someone else has begun. Fills are
-/// antialiased. The painter's opacity and brush are changed only when a fill
-/// needs other ones, and brushes come from a cache, so steady painting builds
-/// no Qt objects.
+/// antialiased, each at its own opacity times the painter's (as the painter
+/// had it when the canvas was made). The painter's opacity and brush are
+/// changed only when a fill needs other ones, and brushes come from a cache,
+/// so steady painting builds no Qt objects.
 ///
 /// On a raster device (a screen, an image) a paint costs what lands on it:
 /// VisibleArea is the device's rectangle (within the painter's clip) in the

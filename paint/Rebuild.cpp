@@ -2,8 +2,8 @@
 // phases: each fill placed on the device and its mask found or made
 // (PlaceFills), the new masks rasterised by Qt (RasteriseMasks), fills that
 // share pixels grouped (GroupFills) into cells (MakeCells), each cell's shape
-// found or made (ShapeCells), and the picture of a display of many cells
-// (KeepPicture); then each cell is shown.
+// found or made (ShapeCells), and the picture (KeepPicture); then each cell
+// is shown.
 
 #include "PaintCache_p.h"
 
@@ -25,9 +25,6 @@ namespace {
 // Device coordinates beyond this are never kept: whole-pixel positions must
 // stay exact ints. A visible rectangle keeps every kept fill well inside.
 constexpr double MaxCoordinate = 1 << 24;
-
-// A display of more cells than this keeps one picture of them all.
-constexpr std::size_t PictureCells = 16;
 
 // Groups of fills closer than this (in the control's own units) are one cell.
 constexpr double NearPixels = 4;
@@ -127,8 +124,8 @@ void ReadRows(TMask& Mask, const QImage& Atlas, int AtlasX, int AtlasY) {
 struct TPaintCache::TRebuild {
     // Each fill's mask and its place.
     struct TPlacedFill {
-        std::shared_ptr<TMask> Mask;
-        int X = 0, Y = 0; // the mask's top-left, device pixels from the origin
+        TMask* Mask = nullptr; // used by the rebuild until the shapes use it
+        int X = 0, Y = 0;      // the mask's top-left, device pixels from the origin
         bool Drawn = false;
     };
     // A mask to rasterise.
@@ -149,6 +146,8 @@ struct TPaintCache::TRebuild {
     std::vector<TRect> Area;
     // Each cell's area on the device.
     std::vector<TRect> CellArea;
+    // Bytes asked of the budget, for a display that got no room.
+    std::int64_t Needed = 0;
 
     bool Covers(std::size_t I) const { return Placed[I].Drawn && !Placed[I].Mask->Covered.Empty(); }
     std::uint32_t Root(std::uint32_t I) {
@@ -158,20 +157,37 @@ struct TPaintCache::TRebuild {
     }
 };
 
-void TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
-    FValid = false;
-    FCells.clear();
+bool TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
+    Release();
     TRebuild R;
-    if (!PlaceFills(Fills, R) || !RasteriseMasks(R)) return;
-    GroupFills(R);
-    MakeCells(R);
-    if (!KeepPicture(ShapeCells(R) + R.MaskBytes)) {
-        FCells.clear();
-        return;
+    bool Kept = PlaceFills(Fills, R) && RasteriseMasks(R);
+    if (Kept) {
+        GroupFills(R);
+        MakeCells(R);
     }
-    for (TCell& C : FCells)
-        ShowCell(C, Fills);
+    {
+        TStore& St = Store();
+        const std::lock_guard Guard(St.Lock);
+        if (Kept) ShapeCells(R);
+        // The shapes use the masks now; the rebuild lets go of them.
+        for (const TRebuild::TPlacedFill& P : R.Placed)
+            if (P.Mask) St.Drop(P.Mask);
+        Kept = Kept && KeepPicture(R);
+        if (!Kept) ReleaseLocked();
+    }
+    for (std::size_t I = 0; Kept && I < FCells.size(); ++I) {
+        SourcesOf(FCells[I], Fills);
+        TStore& St = Store();
+        const std::lock_guard Guard(St.Lock);
+        Kept = ShowCell(FCells[I], false);
+    }
+    if (!Kept) {
+        Release();
+        FNeeded = R.Needed;
+        return false;
+    }
     FValid = true;
+    return true;
 }
 
 bool TPaintCache::PlaceFills(const std::vector<TRecordedFill>& Fills, TRebuild& R) {
@@ -181,17 +197,35 @@ bool TPaintCache::PlaceFills(const std::vector<TRecordedFill>& Fills, TRebuild& 
     R.Placed.assign(N, {});
     TStore& St = Store();
     const std::lock_guard Guard(St.Lock);
+    const double Budget = double(St.Budget());
     TDeviceFill D;
     std::vector<std::int64_t> Key;
+    // What the picture will cover at most: a display whose picture alone
+    // cannot fit rasterises nothing.
+    double Left = INFINITY, Top = INFINITY, Right = -INFINITY, Bottom = -INFINITY;
+    auto PictureFits = [&] {
+        if (Left > Right) return true;
+        const double L = std::max(Left, FPlacement.VisibleLeft),
+                     Rt = std::min(Right, FPlacement.VisibleRight);
+        const double T = std::max(Top, FPlacement.VisibleTop),
+                     B = std::min(Bottom, FPlacement.VisibleBottom);
+        const double Bytes = L < Rt && T < B ? (Rt - L + 2) * (B - T + 2) * 4 : 0;
+        R.Needed = std::int64_t(std::min(Bytes, 9e18));
+        return Bytes <= Budget;
+    };
     for (std::size_t I = 0; I < N; ++I) {
         const TRecordedFill& F = Fills[I];
         if (!ToDevice(F, FPlacement, D)) continue;
         // Whole-pixel positions must stay exact ints, and no mask may dwarf
-        // what a display may keep.
+        // what the budget holds.
+        const double Area = (D.MaxX - D.MinX + 2) * (D.MaxY - D.MinY + 2);
         if (!(D.MinX > -MaxCoordinate && D.MaxX < MaxCoordinate && D.MinY > -MaxCoordinate &&
-              D.MaxY < MaxCoordinate &&
-              (D.MaxX - D.MinX + 2) * (D.MaxY - D.MinY + 2) * 5 < double(TStore::MaxKeptBytes)))
+              D.MaxY < MaxCoordinate && Area < Budget)) {
+            R.Needed = std::int64_t(std::min(Area, 9e18));
             return false;
+        }
+        Left = std::min(Left, D.MinX), Right = std::max(Right, D.MaxX);
+        Top = std::min(Top, D.MinY), Bottom = std::max(Bottom, D.MaxY);
         double OriginX = 0, OriginY = 0;
         KeyOf(!F.IsRect, FPlacement.Scale, D, OriginX, OriginY, Key);
         const std::uint64_t Hash = HashOf(Key);
@@ -199,32 +233,37 @@ bool TPaintCache::PlaceFills(const std::vector<TRecordedFill>& Fills, TRebuild& 
         P.X = int(OriginX);
         P.Y = int(OriginY);
         P.Drawn = true;
-        P.Mask = St.Find(St.Masks, Hash, Key,
-                         [this](const TMask& M) { return M.Ready || M.Maker == this; });
-        if (!P.Mask) {
-            P.Mask = std::make_shared<TMask>();
-            P.Mask->Maker = this;
-            P.Mask->Width = int(std::ceil(D.MaxX) - OriginX) + 1;
-            P.Mask->Height = int(std::ceil(D.MaxY) - OriginY) + 1;
-            P.Mask->Key = Key;
-            P.Mask->Hash = Hash;
-            St.Insert(St.Masks, P.Mask);
-            TRebuild::TNewMask& M = R.New.emplace_back();
-            M.Fill = I;
-            M.Polygon = !F.IsRect;
-            M.Local = D.Local;
-            if (M.Polygon) {
-                // The fixed-point corners, from the mask's own corner.
-                M.First = R.PolygonPoints.size();
-                M.Count = std::size_t(D.Count);
-                for (int K = 0; K < D.Count; ++K)
-                    R.PolygonPoints.emplace_back(D.Points[std::size_t(K)].X - OriginX,
-                                                 D.Points[std::size_t(K)].Y - OriginY);
-            }
+        if ((P.Mask = St.FindMask(Hash, Key, this))) {
+            St.Use(P.Mask);
+            continue;
         }
-        R.MaskBytes += std::int64_t(P.Mask->Width) * P.Mask->Height;
-        if (R.MaskBytes > TStore::MaxKeptBytes) return false;
+        auto Mask = std::make_unique<TMask>();
+        Mask->Width = int(std::ceil(D.MaxX) - OriginX) + 1;
+        Mask->Height = int(std::ceil(D.MaxY) - OriginY) + 1;
+        Mask->Key = Key;
+        Mask->Hash = Hash;
+        const std::int64_t Bytes = Mask->Bytes();
+        if (!(P.Mask = St.AddMask(std::move(Mask), this))) {
+            PictureFits();
+            R.Needed += R.MaskBytes + Bytes;
+            return false;
+        }
+        R.MaskBytes += P.Mask->Charged;
+        TRebuild::TNewMask& M = R.New.emplace_back();
+        M.Fill = I;
+        M.Polygon = !F.IsRect;
+        M.Local = D.Local;
+        if (M.Polygon) {
+            // The fixed-point corners, from the mask's own corner.
+            M.First = R.PolygonPoints.size();
+            M.Count = std::size_t(D.Count);
+            for (int K = 0; K < D.Count; ++K)
+                R.PolygonPoints.emplace_back(D.Points[std::size_t(K)].X - OriginX,
+                                             D.Points[std::size_t(K)].Y - OriginY);
+        }
     }
+    if (!PictureFits()) return false;
+    R.Needed += R.MaskBytes;
     return true;
 }
 
@@ -245,7 +284,13 @@ bool TPaintCache::RasteriseMasks(TRebuild& R) {
         Shelf = std::max(Shelf, Mask.Height);
     }
     const int AtlasHeight = std::max(1, Y + Shelf);
-    if (std::int64_t(AtlasWidth) * AtlasHeight > TStore::MaxKeptBytes) return false;
+    // The atlas lives for the rebuild alone, and is counted while it does.
+    const std::int64_t AtlasBytes = std::int64_t(AtlasWidth) * AtlasHeight;
+    TStore& St = Store();
+    {
+        const std::lock_guard Guard(St.Lock);
+        if (!St.Reserve(AtlasBytes, this)) return false;
+    }
     QImage Atlas(AtlasWidth, AtlasHeight, QImage::Format_Alpha8);
     Atlas.fill(0);
     {
@@ -274,14 +319,11 @@ bool TPaintCache::RasteriseMasks(TRebuild& R) {
     }
     for (const TRebuild::TNewMask& M : R.New)
         ReadRows(*R.Placed[M.Fill].Mask, Atlas, M.AtlasX, M.AtlasY);
-    TStore& St = Store();
+    Atlas = QImage();
     const std::lock_guard Guard(St.Lock);
-    for (const TRebuild::TNewMask& M : R.New) {
-        TMask& Mask = *R.Placed[M.Fill].Mask;
-        Mask.Ready = true;
-        Mask.Maker = nullptr;
-        St.MaskBytes += std::int64_t(Mask.Bytes());
-    }
+    St.Give(AtlasBytes);
+    for (const TRebuild::TNewMask& M : R.New)
+        St.Ready(R.Placed[M.Fill].Mask);
     return true;
 }
 
@@ -391,16 +433,16 @@ void TPaintCache::MakeCells(TRebuild& R) {
         Next += FCells[C].Count;
     }
     FCellFills.assign(Next, 0);
+    FCellSources.assign(Next, 0);
     for (std::size_t I = 0; I < N; ++I)
         if (CellOf[I] != None) FCellFills[Counts[CellOf[I]]++] = std::uint16_t(I);
 }
 
-std::int64_t TPaintCache::ShapeCells(TRebuild& R) {
+void TPaintCache::ShapeCells(TRebuild& R) {
     // Each cell's shape: its size and its masks' places in it. Cells alike up
-    // to a whole-pixel shift, in this display or another, share one.
-    std::int64_t CellBytes = 0;
+    // to a whole-pixel shift, in this display or another, share one. The
+    // store's lock is held.
     TStore& St = Store();
-    const std::lock_guard Guard(St.Lock);
     std::vector<std::int64_t> Key;
     for (std::size_t Index = 0; Index < FCells.size(); ++Index) {
         TCell& C = FCells[Index];
@@ -411,53 +453,53 @@ std::int64_t TPaintCache::ShapeCells(TRebuild& R) {
         Key.push_back(A.Bottom - A.Top);
         for (std::uint32_t K = C.First; K < C.First + C.Count; ++K) {
             const TRebuild::TPlacedFill& P = R.Placed[FCellFills[K]];
-            Key.push_back(std::int64_t(reinterpret_cast<std::uintptr_t>(P.Mask.get())));
+            Key.push_back(std::int64_t(reinterpret_cast<std::uintptr_t>(P.Mask)));
             Key.push_back(P.X - A.Left);
             Key.push_back(P.Y - A.Top);
         }
         const std::uint64_t Hash = HashOf(Key);
-        C.Shape = St.Find(St.Shapes, Hash, Key, [](const TShape&) { return true; });
-        if (!C.Shape) {
-            auto S = std::make_shared<TShape>();
-            S->Width = A.Right - A.Left;
-            S->Height = A.Bottom - A.Top;
-            S->Key = Key;
-            S->Hash = Hash;
-            for (std::uint32_t K = C.First; K < C.First + C.Count; ++K) {
-                const TRebuild::TPlacedFill& P = R.Placed[FCellFills[K]];
-                S->Fills.push_back({P.Mask, P.X - A.Left, P.Y - A.Top});
-            }
-            St.Insert(St.Shapes, S);
-            C.Shape = std::move(S);
+        if ((C.Shape = St.FindShape(Hash, Key))) {
+            St.Use(C.Shape);
+            continue;
         }
-        CellBytes += std::int64_t(C.Shape->Width) * C.Shape->Height * 4;
+        auto S = std::make_unique<TShape>();
+        S->Width = A.Right - A.Left;
+        S->Height = A.Bottom - A.Top;
+        S->Key = Key;
+        S->Hash = Hash;
+        for (std::uint32_t K = C.First; K < C.First + C.Count; ++K) {
+            const TRebuild::TPlacedFill& P = R.Placed[FCellFills[K]];
+            S->Fills.push_back({P.Mask, P.X - A.Left, P.Y - A.Top});
+        }
+        C.Shape = St.AddShape(std::move(S));
     }
-    return CellBytes;
 }
 
-bool TPaintCache::KeepPicture(std::int64_t Bytes) {
-    // Many cells are drawn faster as one picture than one image each (a draw
-    // costs about a microsecond before its first pixel): such a display keeps
-    // its visible pixels once more.
-    FPicture = QImage();
-    if (FCells.size() > PictureCells) {
-        int L = INT_MAX, T = INT_MAX, R = INT_MIN, B = INT_MIN;
-        for (const TCell& C : FCells) {
-            L = std::min(L, C.X), T = std::min(T, C.Y);
-            R = std::max(R, C.X + C.Shape->Width), B = std::max(B, C.Y + C.Shape->Height);
-        }
-        Bytes += std::int64_t(R - L) * (B - T) * 4;
-        if (Bytes <= TStore::MaxKeptBytes) {
-            FPicture = QImage(R - L, B - T, QImage::Format_ARGB32_Premultiplied);
-            FPicture.fill(0);
-            FPictureX = L;
-            FPictureY = T;
-        }
+bool TPaintCache::KeepPicture(TRebuild& Rebuilt) {
+    // The picture holds every cell, and the cells' own rectangles are all it
+    // draws; with the cells, it is what the display keeps of its own. The
+    // store's lock is held.
+    if (FCells.empty()) return true;
+    int L = INT_MAX, T = INT_MAX, R = INT_MIN, B = INT_MIN;
+    for (const TCell& C : FCells) {
+        L = std::min(L, C.X), T = std::min(T, C.Y);
+        R = std::max(R, C.X + C.Shape->Width), B = std::max(B, C.Y + C.Shape->Height);
     }
-    if (Bytes > TStore::MaxKeptBytes) {
-        FPicture = QImage();
-        return false;
-    }
+    const std::int64_t Bytes = std::int64_t(R - L) * (B - T) * 4 +
+                               std::int64_t(FCells.capacity() * sizeof(TCell)) +
+                               std::int64_t(FCellFills.capacity() * sizeof(std::uint16_t)) +
+                               std::int64_t(FCellSources.capacity() * sizeof(std::uint32_t));
+    TStore& St = Store();
+    Rebuilt.Needed = Rebuilt.MaskBytes + Bytes;
+    if (!St.Reserve(Bytes, this)) return false;
+    FCharged = Bytes;
+    FPicture = QImage(R - L, B - T, QImage::Format_ARGB32_Premultiplied);
+    if (FPicture.isNull()) return false;
+    FPicture.fill(0);
+    FPictureX = L;
+    FPictureY = T;
+    St.Hold(this);
+    FHeld = true;
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "PaintCache_p.h"
 #include "PaintLog_p.h"
+#include "QtCanvas_p.h"
 
 #include "SevenSegment/framework/core/Events.h"
 #include "SevenSegment/paint/FillRecorder.h"
@@ -13,7 +14,9 @@
 #include <QPaintEngine>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace SevenSegment::fw::qt {
 
@@ -37,7 +40,7 @@ const char* Why(TPlain Reason) {
     case TPlain::Fills:
         return "a fill the kept look cannot take, or too many fills";
     case TPlain::Memory:
-        return "its look would need more memory than a display may keep";
+        return "the paint engine's memory budget has no room for its look";
     }
     return "";
 }
@@ -74,19 +77,19 @@ void TrimRecordingBuffer() {
     if (Fills.capacity() > 4096) std::vector<TRecordedFill>().swap(Fills);
 }
 
-// The device's visible part: in the painter's local space (Visible), and in
-// device pixels from the origin's whole pixel (P).
+// The device: in the painter's local space (Visible), and in device pixels
+// from the origin's whole pixel (P). Its clip is left out: the look is kept
+// for the whole device, and a blit holds to any clip.
 void Bound(QPainter& APainter, const QTransform& Device, TPlacement& P, TRectF64& Visible) {
-    // What can show, in device pixels from the origin's whole pixel; the
-    // recording leaves out what lies wholly outside.
-    Visible = VisibleRect(APainter);
+    // What can show; the recording leaves out what lies wholly outside.
+    Visible = DeviceRect(APainter, 0, false);
     const bool Bounded = std::isfinite(Visible.Left) && std::isfinite(Visible.Right) &&
                          std::isfinite(Visible.Top) && std::isfinite(Visible.Bottom);
     if (!Bounded) return;
     // The device's own pixels, not a pixel more: the looks keep nothing that
     // cannot show. The way there and back through the control's space may
     // miss a whole pixel by a rounding error; that is forgiven.
-    const TRectF64 Exact = VisibleRect(APainter, -1);
+    const TRectF64 Exact = DeviceRect(APainter, -1, false);
     const double S = P.Scale, X = std::floor(Device.dx()), Y = std::floor(Device.dy());
     constexpr double Slack = 1e-6;
     P.VisibleLeft = std::floor(S * Exact.Left + Device.dx() + Slack) - X;
@@ -104,9 +107,49 @@ struct Q_DECL_HIDDEN TScreenPainter::Private {
     TPaintCache Cache;
     bool Invalid = true;
     TPlain Plain = TPlain::No; // why the last paint was plain, for the log
+    std::uint64_t TriedAt = 0; // the paint count when a look was last asked for
+    // The device as the last paint found it: a repaint onto the same device
+    // under the same transforms measures nothing again.
+    struct TDeviceSeen {
+        const QPaintDevice* Device = nullptr;
+        int Width = 0, Height = 0;
+        qreal Ratio = 0;
+        QTransform ToDevice, World;
+        TPlacement Placement;
+        TRectF64 Visible;
+    } Seen;
+
+    void Measure(QPainter& APainter, const QTransform& Device, TPlacement& P, TRectF64& Visible) {
+        const QPaintDevice* Target = APainter.device();
+        const QTransform& World = APainter.worldTransform();
+        if (Target && Target == Seen.Device && Target->width() == Seen.Width &&
+            Target->height() == Seen.Height && Target->devicePixelRatioF() == Seen.Ratio &&
+            Device == Seen.ToDevice && World == Seen.World) {
+            const double Opacity = P.Opacity;
+            P = Seen.Placement;
+            P.Opacity = Opacity;
+            Visible = Seen.Visible;
+            return;
+        }
+        Bound(APainter, Device, P, Visible);
+        Seen = {Target,
+                Target ? Target->width() : 0,
+                Target ? Target->height() : 0,
+                Target ? Target->devicePixelRatioF() : 0,
+                Device,
+                World,
+                P,
+                Visible};
+    }
 
     void PaintPlain(QPainter& APainter, TControl& AControl, TPlain Reason) {
-        if (Reason != Plain)
+        // Told once a change: a display stays plain paint after paint.
+        if (Reason != Plain && Reason == TPlain::Memory)
+            qCInfo(
+                lcPaint, "%s is painted plainly: %s (it needs %lld bytes; %lld of %lld are kept)",
+                Label(AControl), Why(Reason), static_cast<long long>(Cache.Needed()),
+                static_cast<long long>(Store().Kept()), static_cast<long long>(Store().Budget()));
+        else if (Reason != Plain)
             qCDebug(lcPaint, "%s is painted plainly: %s", Label(AControl), Why(Reason));
         Plain = Reason;
         // The kept look no longer shows what is on screen, and holds memory
@@ -122,6 +165,10 @@ TScreenPainter::TScreenPainter() : d(std::make_unique<Private>()) {}
 TScreenPainter::~TScreenPainter() = default;
 
 void TScreenPainter::Paint(QPainter& APainter, TControl& AControl) {
+    // The store may take the look of a display that is not painting; this
+    // one is.
+    const std::lock_guard Painting(d->Cache.Mutex());
+    d->Cache.Painted();
     const QPaintEngine* Engine = APainter.paintEngine();
     const QTransform Device = APainter.deviceTransform();
     TPlacement Placement = PlacementOf(Device);
@@ -135,8 +182,18 @@ void TScreenPainter::Paint(QPainter& APainter, TControl& AControl) {
         d->PaintPlain(APainter, AControl, Reason);
         return;
     }
+    Placement.Opacity = APainter.opacity();
+    // A display the budget had no room for stays plain until there may be
+    // room: memory given back, or displays left unpainted long enough to
+    // give up their pictures.
+    if (d->Plain == TPlain::Memory && Store().Kept() + d->Cache.Needed() > Store().Budget() &&
+        (d->Cache.Needed() > Store().Budget() ||
+         d->Cache.LastPaint() - d->TriedAt <= Store().IdlePaints())) {
+        d->PaintPlain(APainter, AControl, TPlain::Memory);
+        return;
+    }
     TRectF64 Visible;
-    Bound(APainter, Device, Placement, Visible);
+    d->Measure(APainter, Device, Placement, Visible);
     if (d->Invalid || !d->Cache.Holds(Placement)) {
         std::vector<TRecordedFill>& Fills = RecordingBuffer();
         TFillRecorder Recorder(Fills);
@@ -150,6 +207,7 @@ void TScreenPainter::Paint(QPainter& APainter, TControl& AControl) {
             Completed = true;
         });
         const bool Supported = Recorder.Supported();
+        d->TriedAt = d->Cache.LastPaint();
         const bool Kept = Supported && d->Cache.Update(Fills, Placement);
         TrimRecordingBuffer();
         if (!Kept) {
@@ -172,6 +230,7 @@ void TScreenPainter::Invalidate() {
 }
 
 void TScreenPainter::Release() {
+    const std::lock_guard Guard(d->Cache.Mutex());
     d->Cache.Release();
     d->Invalid = true;
 }
@@ -181,7 +240,15 @@ std::size_t TScreenPainter::OwnBytes() const {
 }
 
 std::size_t TScreenPainter::ProcessBytes() {
-    return TPaintCache::SharedBytes();
+    return std::size_t(std::max<std::int64_t>(Store().Kept(), 0));
+}
+
+std::size_t TScreenPainter::MemoryBudget() {
+    return std::size_t(Store().Budget());
+}
+
+void TScreenPainter::SetMemoryBudget(std::size_t Bytes) {
+    Store().SetBudget(std::int64_t(std::min<std::size_t>(Bytes, std::size_t(INT64_MAX))));
 }
 
 } // namespace SevenSegment::fw::qt

@@ -22,9 +22,13 @@ namespace SevenSegment::fw::qt {
 /// change, a new host); everything else it may keep between paints.
 ///
 /// On Qt's raster engine, with a painter that only translates and scales
-/// uniformly, the control's finished look is kept: a paint after Invalidate
-/// records the control's fills (those that can land on the device) and looks
-/// up only what changed, and any paint then draws the kept pixels. Anything
+/// uniformly, the control's finished picture is kept: a paint after
+/// Invalidate records the control's fills (those that can land on the
+/// device) and redraws in the picture only the cells that changed, from cell
+/// looks shared by every control in the process, and any paint is then one
+/// blit of the picture. What is kept counts against one process-wide budget
+/// (SetMemoryBudget); Release, a hidden host or the painter's end gives it
+/// back. Anything
 /// else is painted plainly, each fill straight onto the painter: a control
 /// with an OnPaint handler (it may draw what no recording keeps), a rotated or
 /// sheared painter, another paint engine (a printer, an SVG generator),
@@ -52,13 +56,25 @@ public:
     /// control is hidden); the next paint records anew.
     void Release();
 
-    /// Bytes kept for this control's repaints alone, not counting what it
-    /// shares with other controls.
+    /// Bytes kept for this control's repaints alone (its picture and its
+    /// cells), not counting what it shares with other controls.
     std::size_t OwnBytes() const;
 
     /// Bytes the paint engine keeps in the whole process for every control's
-    /// repaints, shared and not.
+    /// repaints, shared and not: never more than MemoryBudget().
     static std::size_t ProcessBytes();
+
+    /// The one budget for everything the paint engine keeps in the process:
+    /// every control's picture, the shapes' coverage masks, the cell looks
+    /// kept for values to come and the scratch they are composed in. 48 MiB
+    /// unless set.
+    static std::size_t MemoryBudget();
+    /// Sets the budget. Past it, looks kept for values to come go first (the
+    /// least recently used on), then the pictures of controls not painted for
+    /// a while; a control whose picture still does not fit is painted plainly
+    /// (the log says so) and keeps nothing. A smaller budget holds from the
+    /// next paint on; 0 keeps nothing at all.
+    static void SetMemoryBudget(std::size_t Bytes);
 
 private:
     struct Private;

@@ -18,6 +18,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -494,11 +495,18 @@ TEST(FarFills, ExtremeIndicatorSettingsPaintWhatShows) {
         S.SetCellSpace(K.SegmentGap);
         S.SetDigitSpace(K.DigitGap);
         S.SetValue(-1234567);
+        // Unlit segments as strong as lit ones: cells 1e30 apart each reach
+        // across the whole device, and hundreds of translucent bars stacked
+        // would part the two paints by the documented rounding of stacked
+        // fills, which the random tests judge.
+        S.SetOpacity(1);
         const QSize Size(3840, 120);
         fw::qt::TScreenPainter Screen;
         const QImage Plain = PlainPaint(S, Size, K.Ratio, {0.5, 0}, true);
-        EXPECT_LE(Worst(Plain, ScreenPaint(Screen, S, Size, K.Ratio, {0.5, 0}, true)), Tolerance)
-            << K.Name;
+        std::string Where;
+        EXPECT_LE(Worst(Plain, ScreenPaint(Screen, S, Size, K.Ratio, {0.5, 0}, true), &Where),
+                  Tolerance)
+            << K.Name << ", at " << Where;
     }
 }
 
@@ -606,21 +614,24 @@ struct Indicator {
 
 } // namespace
 
-// Displays of one look keep one set of cell looks between them.
+// Displays of one look share their cell looks and masks: each further display
+// adds its own picture and little else.
 TEST(PaintMemory, DisplaysOfOneLookShareTheirCellLooks) {
     const std::size_t Before = TScreenPainter::ProcessBytes();
     std::vector<std::unique_ptr<Indicator>> Displays;
     Displays.push_back(std::make_unique<Indicator>(QSize(404, 80), 8, 12345678));
     Displays.back()->Paint();
+    const std::size_t Own = Displays.back()->Screen.OwnBytes();
+    EXPECT_GT(Own, 300u * 60u * 4u) << "a display keeps its picture";
+    EXPECT_LE(Own, 404u * 80u * 4u + 2048u) << "and little more of its own";
     const std::size_t One = TScreenPainter::ProcessBytes() - Before;
     for (int I = 0; I < 99; ++I) {
         Displays.push_back(std::make_unique<Indicator>(QSize(404, 80), 8, 12345678 + I % 3));
         Displays.back()->Paint();
     }
     const std::size_t Hundred = TScreenPainter::ProcessBytes() - Before;
-    EXPECT_LT(Hundred, One * 2) << One << " bytes for one display, " << Hundred << " for 100";
-    // Each display's own share is small beside its pixels.
-    EXPECT_LT(Displays.back()->Screen.OwnBytes(), 404u * 80u / 4u);
+    EXPECT_LT(Hundred, One + 99 * (Own + 1024))
+        << One << " bytes for one display, " << Hundred << " for 100";
 }
 
 // What a display keeps goes when it shrinks and when it is released; a
@@ -653,6 +664,109 @@ TEST(PaintMemory, KeptLooksFollowTheSizeAndGoWhenReleased) {
         }
         EXPECT_EQ(Plain, Huge.Image);
     }
+}
+
+namespace {
+
+// Collects what the paint engine logs.
+class PaintLog {
+public:
+    PaintLog() { Previous = qInstallMessageHandler(&PaintLog::Hear); }
+    ~PaintLog() {
+        qInstallMessageHandler(Previous);
+        Heard().clear();
+    }
+    static std::vector<std::string>& Heard() {
+        static std::vector<std::string> Lines;
+        return Lines;
+    }
+
+private:
+    static void Hear(QtMsgType, const QMessageLogContext& Context, const QString& Text) {
+        if (Context.category && std::string(Context.category) == "sevensegment.paint")
+            Heard().push_back(Text.toStdString());
+    }
+    QtMessageHandler Previous;
+};
+
+// A smaller budget for one test.
+struct Budget {
+    explicit Budget(std::size_t Bytes) : Was(TScreenPainter::MemoryBudget()) {
+        TScreenPainter::SetMemoryBudget(Bytes);
+    }
+    ~Budget() { TScreenPainter::SetMemoryBudget(Was); }
+    std::size_t Was;
+};
+
+QImage PlainImage(fw::TControl& Control, QSize Size) {
+    QImage Image(Size, QImage::Format_ARGB32_Premultiplied);
+    Image.fill(0);
+    QPainter Painter(&Image);
+    fw::qt::TQtCanvas Canvas(Painter);
+    Control.PaintTo(Canvas);
+    return Image;
+}
+
+} // namespace
+
+// One budget for everything the displays keep: past it a display keeps
+// nothing and is painted plainly (the log says so, once), a display not
+// painted for a while gives its picture to one that is, and the store never
+// holds more than the budget. Every display looks as its plain paint does
+// throughout.
+TEST(PaintMemory, OneBudgetForEverythingKept) {
+    ASSERT_EQ(TScreenPainter::ProcessBytes(), 0u) << "no display is left over";
+    const Budget Small(360 * 1024);
+    const PaintLog Log;
+    std::vector<std::unique_ptr<Indicator>> Displays;
+    for (int I = 0; I < 8; ++I) {
+        Displays.push_back(std::make_unique<Indicator>(QSize(240, 80), 6, 123456 + 1111 * I));
+        Displays.back()->Control.SetColorOn(0xFF00C000 + std::uint32_t(I)); // no looks shared
+        Displays.back()->Paint();
+        EXPECT_LE(TScreenPainter::ProcessBytes(), TScreenPainter::MemoryBudget());
+        EXPECT_LE(Worst(PlainImage(Displays.back()->Control, QSize(240, 80)),
+                        Displays.back()->Image),
+                  Tolerance)
+            << "display " << I;
+    }
+    int Keeping = 0;
+    for (const auto& D : Displays)
+        Keeping += D->Screen.OwnBytes() > 0;
+    EXPECT_GE(Keeping, 3) << "the budget holds a few pictures";
+    EXPECT_LT(Keeping, 8) << "but not all of them";
+    const int Plain = 8 - Keeping;
+    // Told once for each display that went plain, and not again for its
+    // repaints.
+    for (int Round = 0; Round < 3; ++Round)
+        Displays.back()->Paint();
+    EXPECT_EQ(std::count_if(Log.Heard().begin(), Log.Heard().end(),
+                            [](const std::string& Line) {
+                                return Line.find("painted plainly") != std::string::npos;
+                            }),
+              Plain);
+
+    // The first display is left unpainted while the last is painted many
+    // times: its picture goes to the last, which keeps one from then on.
+    ASSERT_GT(Displays.front()->Screen.OwnBytes(), 0u);
+    ASSERT_EQ(Displays.back()->Screen.OwnBytes(), 0u);
+    for (int Round = 0; Round < 40; ++Round)
+        Displays[1]->Paint();
+    Displays.back()->Control.SetValue(654321);
+    Displays.back()->Screen.Invalidate();
+    Displays.back()->Paint();
+    EXPECT_GT(Displays.back()->Screen.OwnBytes(), 0u);
+    EXPECT_EQ(Displays.front()->Screen.OwnBytes(), 0u);
+    EXPECT_LE(TScreenPainter::ProcessBytes(), TScreenPainter::MemoryBudget());
+    // Painted again, the first looks as before.
+    Displays.front()->Image.fill(0);
+    Displays.front()->Paint();
+    EXPECT_LE(Worst(PlainImage(Displays.front()->Control, QSize(240, 80)),
+                    Displays.front()->Image),
+              Tolerance);
+
+    // Everything goes back with the displays.
+    Displays.clear();
+    EXPECT_EQ(TScreenPainter::ProcessBytes(), 0u);
 }
 
 // The form host gives its kept look back when it is hidden.

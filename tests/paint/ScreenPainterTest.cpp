@@ -278,6 +278,32 @@ TEST(ScreenPainter, HostShowsEveryChangeAndKeepsShowingIt) {
     }
 }
 
+// One painter kept across paints onto the same target, moved by fractions of
+// a pixel and back: each paint shows the control where it is now, never the
+// look kept for the fraction before.
+TEST(ScreenPainter, FollowsTheFractionOfItsOrigin) {
+    TSevSeg Digits(nullptr);
+    Digits.SetSize(150, 60);
+    Digits.SetValue(-47);
+    Digits.SetOpacity(0.5f);
+    TSeparator Colon(nullptr);
+    Colon.SetSize(9, 40);
+    Colon.SetOpacity(0.5f);
+    for (const qreal Dpr : {1.0, 1.5}) {
+        fw::qt::TScreenPainter P, Q;
+        for (const QPointF Shift : {QPointF(3, 4), QPointF(3.25, 4.5), QPointF(10.75, 4.5),
+                                    QPointF(11.75, 5.5), QPointF(3, 4), QPointF(0.1, 0.9)}) {
+            const QSize Size(200, 70);
+            EXPECT_LOOKS_LIKE(PaintOn(Size, Dpr, Shift, Plain(Digits)),
+                              PaintOn(Size, Dpr, Shift, Screen(P, Digits)))
+                << "digits at " << Shift.x() << ", " << Shift.y() << ", ratio " << Dpr;
+            EXPECT_LOOKS_LIKE(PaintOn(Size, Dpr, Shift, Plain(Colon)),
+                              PaintOn(Size, Dpr, Shift, Screen(Q, Colon)))
+                << "colon at " << Shift.x() << ", " << Shift.y() << ", ratio " << Dpr;
+        }
+    }
+}
+
 TEST(ScreenPainter, PaintsPlainlyWhatItCannotKeep) {
     TSevSeg S(nullptr);
     S.SetValue(36);
@@ -343,8 +369,8 @@ TEST(ScreenPainter, LeavesThePainterAsItFoundIt) {
     S.SetSize(100.5f, 80);
     const QSize Size(104, 84);
     fw::qt::TScreenPainter P;
-    // A plain paint sets each fill's opacity on the painter, whatever the
-    // painter had before; the kept picture must come out the same.
+    // The painter's opacity holds for every fill, on the plain paint and
+    // from the kept picture alike, and the painter is handed back as it was.
     auto Faded = [](const PaintFn& Paint) {
         return [Paint](QPainter& Painter) {
             Painter.setOpacity(0.5);
@@ -357,4 +383,86 @@ TEST(ScreenPainter, LeavesThePainterAsItFoundIt) {
     };
     EXPECT_LOOKS_LIKE(PaintOn(Size * 2, 1, {3, 2}, Faded(Plain(S))),
                       PaintOn(Size * 2, 1, {3, 2}, Faded(Screen(P, S))));
+}
+
+// The software scene graph paints an item through the screen painter with
+// the item's whole transform, its inherited opacity and a clip: the picture
+// is kept where the painter only translates and scales uniformly, the rest
+// is painted plainly, and either way the result is the plain paint's, the
+// painter's opacity and clip included.
+TEST(ScreenPainter, HoldsToThePaintersOpacityClipAndTransform) {
+    struct Case {
+        const char* Name;
+        qreal Dpr, Opacity;
+        QTransform World;
+        QRectF Clip; // in the painter's space after World; empty: none
+        bool Kept;
+    };
+    const Case Cases[] = {
+        {"translated", 1, 1, QTransform::fromTranslate(7.25, 3.5), {}, true},
+        {"scaled uniformly", 1, 1, QTransform(1.75, 0, 0, 1.75, 4, 2), {}, true},
+        {"scaled at ratio 2", 2, 1, QTransform(0.8, 0, 0, 0.8, 0.5, 0), {}, true},
+        {"faded", 1, 0.37, QTransform::fromTranslate(2, 2), {}, true},
+        {"faded and scaled at ratio 1.5", 1.5, 0.6, QTransform(1.2, 0, 0, 1.2, 1, 0), {}, true},
+        {"clipped", 1, 1, QTransform::fromTranslate(3, 1), QRectF(20, 10, 45.5, 30), true},
+        {"clipped and faded", 2, 0.5, QTransform(), QRectF(-5, 30, 70, 100), true},
+        {"rotated", 1, 1, QTransform().translate(30, 0).rotate(12), {}, false},
+        {"rotated, faded, clipped", 1, 0.7, QTransform().translate(30, 0).rotate(-20),
+         QRectF(10, 10, 60, 60), false},
+        {"scaled unevenly", 1, 1, QTransform::fromScale(1.5, 0.75), {}, false},
+        {"mirrored", 1, 1, QTransform(-1, 0, 0, 1, 120, 0), {}, false},
+    };
+    TSevSeg S(nullptr);
+    S.SetDigitCount(3);
+    S.SetSize(100.5f, 60);
+    S.SetValue(-47);
+    S.SetOpacity(0.3f);
+    const QSize Size(180, 110);
+    for (const Case& C : Cases) {
+        fw::qt::TScreenPainter P;
+        std::size_t Kept = 0;
+        auto Set = [&C](QPainter& Painter) {
+            Painter.setOpacity(C.Opacity);
+            Painter.setWorldTransform(C.World, true);
+            if (!C.Clip.isEmpty()) Painter.setClipRect(C.Clip);
+        };
+        auto Under = [&](const PaintFn& Paint, bool Measure) {
+            return [&, Paint, Measure](QPainter& Painter) {
+                Set(Painter);
+                Paint(Painter);
+                if (Measure) Kept = P.OwnBytes();
+            };
+        };
+        const QImage Expected = PaintOn(Size, C.Dpr, {}, Under(Plain(S), false));
+        EXPECT_LOOKS_LIKE(Expected, PaintOn(Size, C.Dpr, {}, Under(Screen(P, S), true))) << C.Name;
+        EXPECT_EQ(Kept > 0, C.Kept) << C.Name << ": " << Kept << " bytes kept";
+        // Again, from the picture where one is kept.
+        EXPECT_LOOKS_LIKE(Expected, PaintOn(Size, C.Dpr, {}, Under(Screen(P, S), false)))
+            << C.Name << ", repainted";
+        if (C.Opacity != 1) {
+            // The opacity is no rounding matter: the paint at full opacity
+            // differs.
+            const Case Full{C.Name, C.Dpr, 1, C.World, C.Clip, C.Kept};
+            auto AtFull = [&](QPainter& Painter) {
+                Painter.setWorldTransform(Full.World, true);
+                if (!Full.Clip.isEmpty()) Painter.setClipRect(Full.Clip);
+                P.Paint(Painter, S);
+            };
+            EXPECT_FALSE(LooksLike(Expected, PaintOn(Size, C.Dpr, {}, AtFull))) << C.Name;
+        }
+        if (!C.Clip.isEmpty()) {
+            // Outside the clip the background is untouched, to the bit.
+            const QImage Shown = PaintOn(Size, C.Dpr, {}, Under(Screen(P, S), false));
+            const QImage Under = Background(Shown.size(), C.Dpr);
+            const QRect Inside =
+                (C.World * QTransform::fromScale(C.Dpr, C.Dpr)).mapRect(C.Clip).toAlignedRect();
+            for (int Y = 0; Y < Shown.height(); ++Y)
+                for (int X = 0; X < Shown.width(); ++X)
+                    if (!Inside.contains(X, Y) && Shown.pixel(X, Y) != Under.pixel(X, Y)) {
+                        ADD_FAILURE() << C.Name << ": (" << X << ", " << Y << ") outside the clip";
+                        Y = Shown.height();
+                        break;
+                    }
+        }
+    }
 }
