@@ -49,6 +49,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -601,11 +602,41 @@ QImage FourK(qreal Ratio) {
     return Image;
 }
 
-// A first paint and a repaint of one setting, in milliseconds.
-std::pair<double, double> TimeSetting(const RandomSetting& S, QImage& Target) {
-    using Clock = std::chrono::steady_clock;
-    auto Ms = [](Clock::duration D) {
-        return std::chrono::duration<double, std::milli>(D).count();
+// A first paint and a repaint of one setting, in milliseconds of the
+// process's CPU time (Qt's helper threads included), which a machine shared
+// with other work does not stretch, and of the wall clock.
+struct TSettingTimes {
+    double First = 0, Again = 0;         // CPU
+    double WallFirst = 0, WallAgain = 0; // wall clock
+};
+
+class TStopwatch {
+public:
+    TStopwatch() : FWall(std::chrono::steady_clock::now()), FCpu(ProcessCpuSeconds()) {}
+    // Milliseconds since the last lap (or the start), CPU and wall.
+    std::pair<double, double> Lap() {
+        const auto Wall = std::chrono::steady_clock::now();
+        const double Cpu = ProcessCpuSeconds();
+        const std::pair<double, double> Times{
+            (Cpu - FCpu) * 1e3, std::chrono::duration<double, std::milli>(Wall - FWall).count()};
+        FWall = Wall;
+        FCpu = Cpu;
+        return Times;
+    }
+
+private:
+    std::chrono::steady_clock::time_point FWall;
+    double FCpu;
+};
+
+TSettingTimes TimeSetting(const RandomSetting& S, QImage& Target) {
+    TSettingTimes Times;
+    auto Take = [&](auto&& First, auto&& Again) {
+        TStopwatch Watch;
+        First();
+        std::tie(Times.First, Times.WallFirst) = Watch.Lap();
+        Again();
+        std::tie(Times.Again, Times.WallAgain) = Watch.Lap();
     };
     if (S.Widget) {
         SevenSegment::SevenSegmentWidget W;
@@ -623,11 +654,9 @@ std::pair<double, double> TimeSetting(const RandomSetting& S, QImage& Target) {
         if (S.Content == 2) W.setText(QString::fromStdString(S.Text));
         W.resize(int(S.Width), int(S.Height));
         const QRegion Shown(0, 0, int(3840 / S.Ratio), int(2160 / S.Ratio));
-        const auto T0 = Clock::now();
-        W.render(&Target, QPoint(), Shown, QWidget::RenderFlags());
-        const auto T1 = Clock::now();
-        W.render(&Target, QPoint(), Shown, QWidget::RenderFlags());
-        return {Ms(T1 - T0), Ms(Clock::now() - T1)};
+        auto Render = [&] { W.render(&Target, QPoint(), Shown, QWidget::RenderFlags()); };
+        Take(Render, Render);
+        return Times;
     }
     TSevSeg C(nullptr);
     C.SetDigitCount(S.Digits);
@@ -645,36 +674,40 @@ std::pair<double, double> TimeSetting(const RandomSetting& S, QImage& Target) {
     }
     QPainter Painter(&Target);
     fw::qt::TScreenPainter Screen;
-    const auto T0 = Clock::now();
-    Screen.Paint(Painter, C);
-    const auto T1 = Clock::now();
-    Screen.Paint(Painter, C);
-    return {Ms(T1 - T0), Ms(Clock::now() - T1)};
+    auto Paint = [&] { Screen.Paint(Painter, C); };
+    Take(Paint, Paint);
+    return Times;
 }
 
 void RandomExtremes(benchmark::State& State) {
     SettingGenerator Generator(20261215);
-    double Worst[2][2] = {};
+    double Worst[2][2] = {}, WorstWall[2] = {};
     double Slowest[2] = {};
-    int Over[2] = {};
+    int Over[2] = {}, OverWall[2] = {};
     for (auto _ : State) {
         for (int Case = 0; Case < RandomExtremeCases; ++Case)
             for (const bool Widget : {true, false}) {
                 const RandomSetting S = Generator.Next(Widget);
                 QImage Target = FourK(S.Ratio);
-                const auto [First, Again] = TimeSetting(S, Target);
-                if (First > StallMs || Again > StallMs) {
+                const TSettingTimes T = TimeSetting(S, Target);
+                OverWall[Widget] += std::max(T.WallFirst, T.WallAgain) > StallMs;
+                WorstWall[Widget] = std::max({WorstWall[Widget], T.WallFirst, T.WallAgain});
+                if (T.First > StallMs || T.Again > StallMs) {
                     ++Over[Widget];
-                    std::fprintf(stderr, "over %.0f ms: %s: first %.2f ms, repaint %.2f ms\n",
-                                 StallMs, S.Describe().c_str(), First, Again);
+                    std::fprintf(stderr,
+                                 "over %.0f ms: %s: first %.2f ms, repaint %.2f ms (CPU; wall "
+                                 "%.2f, %.2f)\n",
+                                 StallMs, S.Describe().c_str(), T.First, T.Again, T.WallFirst,
+                                 T.WallAgain);
                 }
-                Worst[Widget][0] = std::max(Worst[Widget][0], First);
-                Worst[Widget][1] = std::max(Worst[Widget][1], Again);
-                if (std::max(First, Again) > Slowest[Widget]) {
-                    Slowest[Widget] = std::max(First, Again);
-                    char Times[64];
-                    std::snprintf(Times, sizeof Times, ": first %.2f ms, repaint %.2f ms", First,
-                                  Again);
+                Worst[Widget][0] = std::max(Worst[Widget][0], T.First);
+                Worst[Widget][1] = std::max(Worst[Widget][1], T.Again);
+                if (std::max(T.First, T.Again) > Slowest[Widget]) {
+                    Slowest[Widget] = std::max(T.First, T.Again);
+                    char Times[96];
+                    std::snprintf(Times, sizeof Times,
+                                  ": first %.2f ms, repaint %.2f ms (CPU; wall %.2f, %.2f)",
+                                  T.First, T.Again, T.WallFirst, T.WallAgain);
                     SlowestRandomSetting[Widget] = S.Describe() + Times;
                 }
             }
@@ -684,6 +717,8 @@ void RandomExtremes(benchmark::State& State) {
         State.counters[Path + "worst first ms"] = Worst[Widget][0];
         State.counters[Path + "worst repaint ms"] = Worst[Widget][1];
         State.counters[Path + "over 50 ms"] = Over[Widget];
+        State.counters[Path + "worst wall ms"] = WorstWall[Widget];
+        State.counters[Path + "over 50 ms wall"] = OverWall[Widget];
     }
 }
 
@@ -1159,12 +1194,16 @@ bool PrintSummary(const SummaryReporter& Results, const std::vector<Allocations>
         const std::string Path = Widget ? "widget " : "control ";
         const auto Over = Results.Counter(RandomExtremeName, Path + "over 50 ms");
         if (!Over) continue;
-        std::printf("%d random settings through the %s (fixed seed, 4k target): worst first "
-                    "paint %.2f ms, worst repaint %.2f ms, %.0f over %.0f ms: %s\nslowest: %s\n",
+        std::printf("%d random settings through the %s (fixed seed, 4k target, process CPU "
+                    "time): worst first paint %.2f ms, worst repaint %.2f ms, %.0f over %.0f ms: "
+                    "%s; by the wall clock worst %.2f ms, %.0f over\nslowest: %s\n",
                     RandomExtremeCases, Widget ? "widget" : "bare control",
                     *Results.Counter(RandomExtremeName, Path + "worst first ms"),
                     *Results.Counter(RandomExtremeName, Path + "worst repaint ms"), *Over, StallMs,
-                    *Over == 0 ? "met" : "NOT met", SlowestRandomSetting[Widget].c_str());
+                    *Over == 0 ? "met" : "NOT met",
+                    *Results.Counter(RandomExtremeName, Path + "worst wall ms"),
+                    *Results.Counter(RandomExtremeName, Path + "over 50 ms wall"),
+                    SlowestRandomSetting[Widget].c_str());
     }
 
     if (Allocs.empty()) return true;

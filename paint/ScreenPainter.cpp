@@ -3,6 +3,7 @@
 
 #include "SevenSegment/paint/ScreenPainter.h"
 
+#include "Occlusion_p.h"
 #include "PaintCache_p.h"
 #include "PaintLog_p.h"
 #include "QtCanvas_p.h"
@@ -142,8 +143,8 @@ struct Q_DECL_HIDDEN TScreenPainter::Private {
                 Visible};
     }
 
-    void PaintPlain(QPainter& APainter, TControl& AControl, TPlain Reason) {
-        // Told once a change: a display stays plain paint after paint.
+    // Told once a change: a display stays plain paint after paint.
+    void Log(TControl& AControl, TPlain Reason) {
         if (Reason != Plain && Reason == TPlain::Memory)
             qCInfo(
                 lcPaint, "%s is painted plainly: %s (it needs %lld bytes; %lld of %lld are kept)",
@@ -152,12 +153,69 @@ struct Q_DECL_HIDDEN TScreenPainter::Private {
         else if (Reason != Plain)
             qCDebug(lcPaint, "%s is painted plainly: %s", Label(AControl), Why(Reason));
         Plain = Reason;
+    }
+
+    // Every fill straight onto the painter, as the control hands them out.
+    void PaintPlain(QPainter& APainter, TControl& AControl, TPlain Reason) {
+        Log(AControl, Reason);
         // The kept look no longer shows what is on screen, and holds memory
         // for nothing.
         Cache.Release();
         Invalid = true;
         TQtCanvas Canvas(APainter, &Brushes);
         Dispatch([&] { AControl.PaintTo(Canvas); });
+    }
+
+    // Recorded fills straight onto the painter, as the control handed them
+    // out.
+    void Replay(QPainter& APainter, TControl& AControl, TPlain Reason,
+                const std::vector<TRecordedFill>& Fills) {
+        Log(AControl, Reason);
+        Cache.Release();
+        Invalid = true;
+        TQtCanvas Canvas(APainter, &Brushes);
+        Canvas.Fill.Kind = TBrushKind::Solid;
+        for (const TRecordedFill& F : Fills) {
+            Canvas.Fill.Color = F.Color;
+            if (F.IsRect)
+                Canvas.FillRect({F.Points[0].X, F.Points[0].Y, F.Points[2].X, F.Points[2].Y}, 0, 0,
+                                AllCorners, F.Opacity);
+            else
+                Canvas.FillPolygon({F.Points.data(), F.Count}, F.Opacity);
+        }
+    }
+
+    // A plain paint of what can show: the control's fills are recorded and,
+    // where they pile up, those hidden under later ones left out; the rest
+    // are filled as the control would have filled them.
+    void PaintCulled(QPainter& APainter, TControl& AControl, TPlain Reason) {
+        const TRectF64 Visible = VisibleRect(APainter);
+        const bool Bounded = std::isfinite(Visible.Left) && std::isfinite(Visible.Right) &&
+                             std::isfinite(Visible.Top) && std::isfinite(Visible.Bottom);
+        if (!Bounded) {
+            PaintPlain(APainter, AControl, Reason);
+            return;
+        }
+        std::vector<TRecordedFill>& Fills = RecordingBuffer();
+        TFillRecorder Recorder(Fills);
+        const TRectF Area{float(Visible.Left), float(Visible.Top), float(Visible.Right),
+                          float(Visible.Bottom)};
+        Recorder.SetVisibleArea(Area);
+        Dispatch([&] { AControl.PaintTo(Recorder); });
+        if (!Recorder.Supported()) {
+            PaintPlain(APainter, AControl, Reason);
+        } else {
+            if (WorthCulling(Fills, Area)) {
+                const QTransform ToDevice = APainter.deviceTransform();
+                const QRectF Pixels = ToDevice.mapRect(QRectF(
+                    QPointF(Visible.Left, Visible.Top), QPointF(Visible.Right, Visible.Bottom)));
+                CullHidden(Fills, ToDevice,
+                           {Pixels.left(), Pixels.top(), Pixels.right(), Pixels.bottom()},
+                           APainter.opacity());
+            }
+            Replay(APainter, AControl, Reason, Fills);
+        }
+        TrimRecordingBuffer();
     }
 };
 
@@ -171,15 +229,18 @@ void TScreenPainter::Paint(QPainter& APainter, TControl& AControl) {
     d->Cache.Painted();
     const QPaintEngine* Engine = APainter.paintEngine();
     const QTransform Device = APainter.deviceTransform();
-    TPlacement Placement = PlacementOf(Device);
     const TPlain Reason = AControl.OnPaint                                    ? TPlain::Handler
                           : !Engine || Engine->type() != QPaintEngine::Raster ? TPlain::Engine
-                          : !(Placement.Scale > 0)                            ? TPlain::Transform
                           : APainter.compositionMode() != QPainter::CompositionMode_SourceOver
                               ? TPlain::Composition
                               : TPlain::No;
     if (Reason != TPlain::No) {
         d->PaintPlain(APainter, AControl, Reason);
+        return;
+    }
+    TPlacement Placement = PlacementOf(Device);
+    if (!(Placement.Scale > 0)) {
+        d->PaintCulled(APainter, AControl, TPlain::Transform);
         return;
     }
     Placement.Opacity = APainter.opacity();
@@ -189,7 +250,7 @@ void TScreenPainter::Paint(QPainter& APainter, TControl& AControl) {
     if (d->Plain == TPlain::Memory && Store().Kept() + d->Cache.Needed() > Store().Budget() &&
         (d->Cache.Needed() > Store().Budget() ||
          d->Cache.LastPaint() - d->TriedAt <= Store().IdlePaints())) {
-        d->PaintPlain(APainter, AControl, TPlain::Memory);
+        d->PaintCulled(APainter, AControl, TPlain::Memory);
         return;
     }
     TRectF64 Visible;
@@ -197,23 +258,35 @@ void TScreenPainter::Paint(QPainter& APainter, TControl& AControl) {
     if (d->Invalid || !d->Cache.Holds(Placement)) {
         std::vector<TRecordedFill>& Fills = RecordingBuffer();
         TFillRecorder Recorder(Fills);
-        if (Placement.Bounded())
-            Recorder.SetVisibleArea(
-                {static_cast<float>(Visible.Left), static_cast<float>(Visible.Top),
-                 static_cast<float>(Visible.Right), static_cast<float>(Visible.Bottom)});
+        const TRectF Area{float(Visible.Left), float(Visible.Top), float(Visible.Right),
+                          float(Visible.Bottom)};
+        if (Placement.Bounded()) Recorder.SetVisibleArea(Area);
         bool Completed = false;
         Dispatch([&] {
             AControl.PaintTo(Recorder);
             Completed = true;
         });
         const bool Supported = Recorder.Supported();
+        // Where fills pile up, those hidden under later ones are left out
+        // before anything is rasterised.
+        if (Supported && Placement.Bounded() && WorthCulling(Fills, Area))
+            CullHidden(Fills,
+                       QTransform(Placement.Scale, 0, 0, Placement.Scale, Placement.FractionX,
+                                  Placement.FractionY),
+                       {Placement.VisibleLeft, Placement.VisibleTop, Placement.VisibleRight,
+                        Placement.VisibleBottom},
+                       Placement.Opacity);
         d->TriedAt = d->Cache.LastPaint();
         const bool Kept = Supported && d->Cache.Update(Fills, Placement);
-        TrimRecordingBuffer();
         if (!Kept) {
-            d->PaintPlain(APainter, AControl, Supported ? TPlain::Memory : TPlain::Fills);
+            if (Supported)
+                d->Replay(APainter, AControl, TPlain::Memory, Fills);
+            else
+                d->PaintPlain(APainter, AControl, TPlain::Fills);
+            TrimRecordingBuffer();
             return;
         }
+        TrimRecordingBuffer();
         // A paint cut short by an error is shown as far as it went, and tried
         // again next time, as a plain paint would be.
         d->Invalid = !Completed;

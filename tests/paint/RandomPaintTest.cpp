@@ -13,12 +13,12 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <random>
-#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -510,6 +510,79 @@ TEST(FarFills, ExtremeIndicatorSettingsPaintWhatShows) {
     }
 }
 
+// Fills that pile up over the whole device: those hidden under later ones
+// (opaque, or under translucent layers deep enough) are left out of both the
+// kept look and the plain paint of a turned painter, and what shows is what
+// filling every one of them shows.
+TEST(FarFills, FillsHiddenUnderLaterOnesAreLeftOutUnseen) {
+    class Pile final : public fw::TControl {
+    public:
+        using fw::TControl::TControl;
+
+    protected:
+        void Paint() override {
+            fw::TCanvas& C = Canvas();
+            constexpr float Far = 1e6f;
+            // Beneath: small shapes, a bow-tie far past the device, then an
+            // opaque bar over all of it.
+            for (int I = 0; I < 12; ++I) {
+                C.Fill.Color = 0x80000000u | std::uint32_t(I * 0x123457);
+                const float X = float(I * 9), Y = float(I * 5 % 50);
+                C.FillRect({X + 0.25f, Y + 0.5f, X + 14, Y + 11}, 0, 0, fw::AllCorners, 0.7f);
+            }
+            C.Fill.Color = 0x9030C060;
+            const fw::TPointF Bow[4] = {{-Far, -Far}, {Far, Far}, {Far, -Far}, {-Far, Far}};
+            C.FillPolygon(Bow, 1.0f);
+            C.Fill.Color = 0xFF204080;
+            const fw::TPointF Bar[4] = {{-Far, -Far}, {Far, -Far}, {Far, Far}, {-Far, Far}};
+            C.FillPolygon(Bar, 1.0f);
+            // Then translucent layers over all of it, deep enough that what
+            // lies beneath cannot show, and a few shapes on top.
+            for (int I = 0; I < 24; ++I) {
+                C.Fill.Color = 0x80FF8040u ^ std::uint32_t(I * 0x010203);
+                const fw::TPointF Slant[4] = {
+                    {-Far, -Far}, {Far, -Far + float(I)}, {Far, Far}, {-Far, Far - float(I)}};
+                C.FillPolygon(Slant, 1.0f);
+            }
+            C.Fill.Color = 0xC02060A0;
+            C.FillRect({20.25f, 20.5f, 50, 45}, 0, 0, fw::AllCorners, 0.8f);
+            const fw::TPointF Tri[3] = {{5.5f, 50}, {60, 3.25f}, {90, 55}};
+            C.FillPolygon(Tri, 0.4f);
+        }
+    } P(nullptr);
+    P.SetSize(100, 60);
+    const QSize Size(110, 70);
+    for (const qreal Ratio : {1.0, 1.5}) {
+        fw::qt::TScreenPainter Kept;
+        // Translucent layers stack here: the kept look is held to the exact
+        // blend of every fill, hidden ones included.
+        EXPECT_EQ(Judge(PlainPaint(P, Size, Ratio, {0.5, 0.25}, true),
+                        ScreenPaint(Kept, P, Size, Ratio, {0.5, 0.25}, true), P, Ratio, {0.5, 0.25},
+                        true),
+                  "")
+            << "kept, ratio " << Ratio;
+        EXPECT_GT(Kept.OwnBytes(), 0u);
+        // Turned: painted plainly, what is hidden left out all the same.
+        auto Turned = [&](const std::function<void(QPainter&)>& Paint) {
+            QImage Image = Background(DeviceSize(Size, Ratio), Ratio, true);
+            QPainter Painter(&Image);
+            Painter.translate(50, -20);
+            Painter.rotate(30);
+            Paint(Painter);
+            return Image;
+        };
+        fw::qt::TScreenPainter Plain;
+        EXPECT_LE(Worst(Turned([&](QPainter& Painter) {
+                            fw::qt::TQtCanvas Canvas(Painter);
+                            P.PaintTo(Canvas);
+                        }),
+                        Turned([&](QPainter& Painter) { Plain.Paint(Painter, P); })),
+                  Tolerance)
+            << "turned, ratio " << Ratio;
+        EXPECT_EQ(Plain.OwnBytes(), 0u);
+    }
+}
+
 // Rows of 2^31 - 1 cells with gaps and thicknesses of every extreme, on a
 // 4k target, through the kept look and plainly: each paint returns (drawing
 // every cell would take hours) and the two agree. Which cells a row this
@@ -724,9 +797,9 @@ TEST(PaintMemory, OneBudgetForEverythingKept) {
         Displays.back()->Control.SetColorOn(0xFF00C000 + std::uint32_t(I)); // no looks shared
         Displays.back()->Paint();
         EXPECT_LE(TScreenPainter::ProcessBytes(), TScreenPainter::MemoryBudget());
-        EXPECT_LE(Worst(PlainImage(Displays.back()->Control, QSize(240, 80)),
-                        Displays.back()->Image),
-                  Tolerance)
+        EXPECT_LE(
+            Worst(PlainImage(Displays.back()->Control, QSize(240, 80)), Displays.back()->Image),
+            Tolerance)
             << "display " << I;
     }
     int Keeping = 0;
@@ -760,8 +833,7 @@ TEST(PaintMemory, OneBudgetForEverythingKept) {
     // Painted again, the first looks as before.
     Displays.front()->Image.fill(0);
     Displays.front()->Paint();
-    EXPECT_LE(Worst(PlainImage(Displays.front()->Control, QSize(240, 80)),
-                    Displays.front()->Image),
+    EXPECT_LE(Worst(PlainImage(Displays.front()->Control, QSize(240, 80)), Displays.front()->Image),
               Tolerance);
 
     // Everything goes back with the displays.

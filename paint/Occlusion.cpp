@@ -1,0 +1,167 @@
+// Culling by occlusion, on a grid of tiles over the device, from the last
+// fill painted to the first.
+
+#include "Occlusion_p.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace SevenSegment::fw::qt {
+
+namespace {
+
+// At most this many tiles a side, of at least MinTile device pixels.
+constexpr int MaxTiles = 64;
+constexpr double MinTile = 8;
+// A tile lets through less than this: nothing beneath moves a channel by a
+// quarter of a level.
+constexpr float Opaque = 1.0f / 1024;
+
+std::uint64_t Columns(int C0, int C1) {
+    const std::uint64_t High = C1 >= 63 ? ~std::uint64_t(0) : (std::uint64_t(2) << C1) - 1;
+    return High & ~((std::uint64_t(1) << C0) - 1);
+}
+
+} // namespace
+
+TOcclusion::TOcclusion(const TRectF64& Device) : FDevice(Device) {
+    const double W = std::max(0.0, Device.Right - Device.Left);
+    const double H = std::max(0.0, Device.Bottom - Device.Top);
+    FTileWidth = std::max(MinTile, std::ceil(W / MaxTiles));
+    FTileHeight = std::max(MinTile, std::ceil(H / MaxTiles));
+    FColumns = std::max(1, int(std::ceil(W / FTileWidth)));
+    FRows = std::max(1, int(std::ceil(H / FTileHeight)));
+    FHidden.assign(std::size_t(FRows), 0);
+    FThrough.assign(std::size_t(FRows) * std::size_t(FColumns), 1.0f);
+}
+
+bool TOcclusion::Shows(const TPointF64* Points, int Count, double Alpha) {
+    if (Count < 3) return false;
+    double L = INFINITY, T = INFINITY, R = -INFINITY, B = -INFINITY;
+    for (int K = 0; K < Count; ++K) {
+        L = std::min(L, Points[K].X), R = std::max(R, Points[K].X);
+        T = std::min(T, Points[K].Y), B = std::max(B, Points[K].Y);
+    }
+    // A pixel more on every side: an edge's coverage reaches that far.
+    L = std::max(L - 1, FDevice.Left), R = std::min(R + 1, FDevice.Right);
+    T = std::max(T - 1, FDevice.Top), B = std::min(B + 1, FDevice.Bottom);
+    if (!(L < R && T < B)) return false;
+    const int C0 = std::clamp(int((L - FDevice.Left) / FTileWidth), 0, FColumns - 1);
+    const int C1 = std::clamp(int((R - FDevice.Left) / FTileWidth), 0, FColumns - 1);
+    const int R0 = std::clamp(int((T - FDevice.Top) / FTileHeight), 0, FRows - 1);
+    const int R1 = std::clamp(int((B - FDevice.Top) / FTileHeight), 0, FRows - 1);
+    const std::uint64_t Mask = Columns(C0, C1);
+    bool Open = false;
+    for (int Row = R0; Row <= R1 && !Open; ++Row)
+        Open = (~FHidden[std::size_t(Row)] & Mask) != 0;
+    if (!Open) return false;
+    if (Alpha > 0) Cover(Points, Count, Alpha, C0, C1, R0, R1);
+    return true;
+}
+
+void TOcclusion::Cover(const TPointF64* P, int N, double Alpha, int C0, int C1, int R0, int R1) {
+    // For each band of tiles: the x-ranges where an edge passes through the
+    // band are unsure; between them the polygon is wholly in or wholly out
+    // across the band, as one point tells (even-odd).
+    const float Keep = float(1 - std::min(Alpha, 1.0));
+    for (int Row = R0; Row <= R1; ++Row) {
+        std::uint64_t& Hidden = FHidden[std::size_t(Row)];
+        if ((~Hidden & Columns(C0, C1)) == 0) continue;
+        const double Y0 = FDevice.Top + Row * FTileHeight;
+        const double Y1 = std::min(Y0 + FTileHeight, FDevice.Bottom);
+        FDirty.clear();
+        for (int K = 0; K < N; ++K) {
+            const TPointF64& A = P[K];
+            const TPointF64& E = P[(K + 1) % N];
+            if (std::max(A.Y, E.Y) < Y0 || std::min(A.Y, E.Y) > Y1) continue;
+            auto XAt = [&](double Y) {
+                if (A.Y == E.Y) return A.X;
+                const double At = std::clamp((Y - A.Y) / (E.Y - A.Y), 0.0, 1.0);
+                return A.X + (E.X - A.X) * At;
+            };
+            double X0 = XAt(Y0), X1 = XAt(Y1);
+            if (A.Y >= Y0 && A.Y <= Y1) X0 = std::min(X0, A.X), X1 = std::max(X1, A.X);
+            if (E.Y >= Y0 && E.Y <= Y1) X0 = std::min(X0, E.X), X1 = std::max(X1, E.X);
+            FDirty.emplace_back(std::min(X0, X1) - 1e-6, std::max(X0, X1) + 1e-6);
+        }
+        std::sort(FDirty.begin(), FDirty.end());
+        const double Mid = (Y0 + Y1) / 2;
+        auto Inside = [&](double X) {
+            bool In = false;
+            for (int I = 0, J = N - 1; I < N; J = I++)
+                if ((P[I].Y > Mid) != (P[J].Y > Mid) &&
+                    X < P[J].X + (P[I].X - P[J].X) * ((Mid - P[J].Y) / (P[I].Y - P[J].Y)))
+                    In = !In;
+            return In;
+        };
+        // The clean stretches between the unsure ones, tile by tile.
+        double From = -INFINITY;
+        std::size_t Next = 0;
+        for (int Column = C0; Column <= C1; ++Column) {
+            const std::uint64_t Bit = std::uint64_t(1) << Column;
+            if (Hidden & Bit) continue;
+            const double X0 = FDevice.Left + Column * FTileWidth;
+            const double X1 = std::min(X0 + FTileWidth, FDevice.Right);
+            // The unsure ranges up to this tile's right edge.
+            while (Next < FDirty.size() && FDirty[Next].first <= X1)
+                From = std::max(From, FDirty[Next++].second);
+            if (From >= X0) continue; // an edge passes within the tile
+            if (!Inside((X0 + X1) / 2)) continue;
+            float& Through =
+                FThrough[std::size_t(Row) * std::size_t(FColumns) + std::size_t(Column)];
+            Through *= Keep;
+            if (Through <= Opaque) Hidden |= Bit;
+        }
+    }
+}
+
+bool WorthCulling(const std::vector<TRecordedFill>& Fills, const TRectF& Visible) {
+    const double W = double(Visible.Right) - Visible.Left, H = double(Visible.Bottom) - Visible.Top;
+    if (!(W > 0 && H > 0) || !std::isfinite(W * H)) return Fills.size() > 64;
+    const double Enough = 4 * W * H;
+    double Sum = 0;
+    for (const TRecordedFill& F : Fills) {
+        float L = F.Points[0].X, R = L, T = F.Points[0].Y, B = T;
+        for (std::size_t K = 1; K < F.Count; ++K) {
+            L = std::min(L, F.Points[K].X), R = std::max(R, F.Points[K].X);
+            T = std::min(T, F.Points[K].Y), B = std::max(B, F.Points[K].Y);
+        }
+        const double CW = std::min<double>(R, Visible.Right) - std::max<double>(L, Visible.Left);
+        const double CH = std::min<double>(B, Visible.Bottom) - std::max<double>(T, Visible.Top);
+        if (CW > 0 && CH > 0 && (Sum += CW * CH) > Enough) return true;
+    }
+    return false;
+}
+
+void CullHidden(std::vector<TRecordedFill>& Fills, const QTransform& ToDevice,
+                const TRectF64& Device, double Opacity) {
+    TOcclusion Occlusion(Device);
+    const TRectF64 Clip{Device.Left - CutMargin, Device.Top - CutMargin, Device.Right + CutMargin,
+                        Device.Bottom + CutMargin};
+    std::vector<bool> Keep(Fills.size());
+    std::array<TPointF64, MaxClippedCorners> Points;
+    for (std::size_t I = Fills.size(); I-- > 0;) {
+        const TRecordedFill& F = Fills[I];
+        std::array<TPointF64, TRecordedFill::MaxCorners> In;
+        for (std::size_t K = 0; K < F.Count; ++K) {
+            const QPointF D = ToDevice.map(QPointF(F.Points[K].X, F.Points[K].Y));
+            In[K] = {D.x(), D.y()};
+        }
+        const int N = ClipPolygon({In.data(), F.Count}, Clip, Points);
+        // A fill of an opaque colour at full opacity covers to the bit; of any
+        // other, a little less than its alpha is counted, for Qt's rounding,
+        // and one of a level or two hides nothing.
+        const double Alpha = double(F.Color >> 24) / 255 * double(F.Opacity) * Opacity;
+        Keep[I] = Occlusion.Shows(Points.data(), N,
+                                  Alpha >= 1           ? 1
+                                  : Alpha >= 2.0 / 255 ? Alpha * 0.995
+                                                       : 0);
+    }
+    std::size_t Out = 0;
+    for (std::size_t I = 0; I < Fills.size(); ++I)
+        if (Keep[I]) Fills[Out++] = Fills[I];
+    Fills.resize(Out);
+}
+
+} // namespace SevenSegment::fw::qt

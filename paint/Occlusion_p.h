@@ -1,0 +1,52 @@
+#pragma once
+
+// Culling by occlusion: the fills of a recording that cannot show because
+// later fills cover them, opaquely or under so many translucent layers that
+// they would not move a pixel by half a level. A paint then costs what lands
+// on the device whatever the lengths: a row whose bars each reach across the
+// whole screen draws the few on top.
+
+#include "SevenSegment/paint/FillRecorder.h"
+#include "SevenSegment/paint/QtCanvas.h"
+
+#include <QTransform>
+
+#include <cstdint>
+#include <vector>
+
+namespace SevenSegment::fw::qt {
+
+// The device's pixels in tiles, and what of each tile later fills leave to
+// show through. Fills are given from the last painted to the first.
+class TOcclusion {
+public:
+    // Device: the pixels that can show, in device pixels.
+    explicit TOcclusion(const TRectF64& Device);
+
+    // Whether a fill with these corners (device pixels, even-odd) can show
+    // under what was given before; if it can, the tiles it covers wholly let
+    // Alpha (its source's alpha, 0 to 1) less through from then on.
+    bool Shows(const TPointF64* Points, int Count, double Alpha);
+
+private:
+    void Cover(const TPointF64* Points, int Count, double Alpha, int C0, int C1, int R0, int R1);
+
+    TRectF64 FDevice;
+    double FTileWidth = 1, FTileHeight = 1;
+    int FColumns = 0, FRows = 0;
+    std::vector<std::uint64_t> FHidden; // a bit a tile, a word a row
+    std::vector<float> FThrough;        // what each tile still lets through
+    std::vector<std::pair<double, double>> FDirty;
+};
+
+// Whether a recording is worth culling: its fills' bounds, within the
+// visible area, add up to several times that area.
+bool WorthCulling(const std::vector<TRecordedFill>& Fills, const TRectF& Visible);
+
+// Leaves out of Fills, in place and in paint order, every fill that cannot
+// show. ToDevice maps the fills' space to device pixels; Device is what can
+// show there; Opacity the painter's, which every fill's is multiplied by.
+void CullHidden(std::vector<TRecordedFill>& Fills, const QTransform& ToDevice,
+                const TRectF64& Device, double Opacity);
+
+} // namespace SevenSegment::fw::qt
