@@ -1,3 +1,5 @@
+// The bridge from a control's IControlHost calls to a Qt face.
+
 #include "ControlBridge.h"
 
 #include <utility>

@@ -1,3 +1,5 @@
+// Colour and text conversion for both Qt faces, with Qt's own codecs.
+
 #include "QtConversions.h"
 
 #include "SevenSegment/components/DisplayFace.h"

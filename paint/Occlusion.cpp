@@ -70,31 +70,7 @@ void TOcclusion::Cover(const TPointF64* P, int N, double Alpha, int C0, int C1, 
         if ((~Hidden & Columns(C0, C1)) == 0) continue;
         const double Y0 = FDevice.Top + Row * FTileHeight;
         const double Y1 = std::min(Y0 + FTileHeight, FDevice.Bottom);
-        FDirty.clear();
-        for (int K = 0; K < N; ++K) {
-            const TPointF64& A = P[K];
-            const TPointF64& E = P[(K + 1) % N];
-            if (std::max(A.Y, E.Y) < Y0 || std::min(A.Y, E.Y) > Y1) continue;
-            auto XAt = [&](double Y) {
-                if (A.Y == E.Y) return A.X;
-                const double At = std::clamp((Y - A.Y) / (E.Y - A.Y), 0.0, 1.0);
-                return A.X + (E.X - A.X) * At;
-            };
-            double X0 = XAt(Y0), X1 = XAt(Y1);
-            if (A.Y >= Y0 && A.Y <= Y1) X0 = std::min(X0, A.X), X1 = std::max(X1, A.X);
-            if (E.Y >= Y0 && E.Y <= Y1) X0 = std::min(X0, E.X), X1 = std::max(X1, E.X);
-            FDirty.emplace_back(std::min(X0, X1) - 1e-6, std::max(X0, X1) + 1e-6);
-        }
-        std::sort(FDirty.begin(), FDirty.end());
-        const double Mid = (Y0 + Y1) / 2;
-        auto Inside = [&](double X) {
-            bool In = false;
-            for (int I = 0, J = N - 1; I < N; J = I++)
-                if ((P[I].Y > Mid) != (P[J].Y > Mid) &&
-                    X < P[J].X + (P[I].X - P[J].X) * ((Mid - P[J].Y) / (P[I].Y - P[J].Y)))
-                    In = !In;
-            return In;
-        };
+        Unsure(P, N, Y0, Y1);
         // The clean stretches between the unsure ones, tile by tile.
         double From = -INFINITY;
         std::size_t Next = 0;
@@ -106,14 +82,42 @@ void TOcclusion::Cover(const TPointF64* P, int N, double Alpha, int C0, int C1, 
             // The unsure ranges up to this tile's right edge.
             while (Next < FDirty.size() && FDirty[Next].first <= X1)
                 From = std::max(From, FDirty[Next++].second);
-            if (From >= X0) continue; // an edge passes within the tile
-            if (!Inside((X0 + X1) / 2)) continue;
+            if (From >= X0 || !Inside(P, N, (X0 + X1) / 2, (Y0 + Y1) / 2)) continue;
             float& Through =
                 FThrough[std::size_t(Row) * std::size_t(FColumns) + std::size_t(Column)];
             Through *= Keep;
             if (Through <= Opaque) Hidden |= Bit;
         }
     }
+}
+
+void TOcclusion::Unsure(const TPointF64* P, int N, double Y0, double Y1) {
+    // Each edge's x-range within the band [Y0, Y1], a hair wider, in order.
+    FDirty.clear();
+    for (int K = 0; K < N; ++K) {
+        const TPointF64& A = P[K];
+        const TPointF64& E = P[(K + 1) % N];
+        if (std::max(A.Y, E.Y) < Y0 || std::min(A.Y, E.Y) > Y1) continue;
+        auto XAt = [&](double Y) {
+            if (A.Y == E.Y) return A.X;
+            return A.X + (E.X - A.X) * std::clamp((Y - A.Y) / (E.Y - A.Y), 0.0, 1.0);
+        };
+        double X0 = XAt(Y0), X1 = XAt(Y1);
+        if (A.Y >= Y0 && A.Y <= Y1) X0 = std::min(X0, A.X), X1 = std::max(X1, A.X);
+        if (E.Y >= Y0 && E.Y <= Y1) X0 = std::min(X0, E.X), X1 = std::max(X1, E.X);
+        FDirty.emplace_back(std::min(X0, X1) - 1e-6, std::max(X0, X1) + 1e-6);
+    }
+    std::sort(FDirty.begin(), FDirty.end());
+}
+
+bool TOcclusion::Inside(const TPointF64* P, int N, double X, double Y) {
+    // Even-odd: the crossings of a ray to the right.
+    bool In = false;
+    for (int I = 0, J = N - 1; I < N; J = I++)
+        if ((P[I].Y > Y) != (P[J].Y > Y) &&
+            X < P[J].X + (P[I].X - P[J].X) * ((Y - P[J].Y) / (P[I].Y - P[J].Y)))
+            In = !In;
+    return In;
 }
 
 bool WorthCulling(const std::vector<TRecordedFill>& Fills, const TRectF& Visible) {

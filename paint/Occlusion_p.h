@@ -30,6 +30,9 @@ public:
 
 private:
     void Cover(const TPointF64* Points, int Count, double Alpha, int C0, int C1, int R0, int R1);
+    // The x-ranges where an edge passes through the band [Y0, Y1], into FDirty.
+    void Unsure(const TPointF64* Points, int Count, double Y0, double Y1);
+    static bool Inside(const TPointF64* Points, int Count, double X, double Y);
 
     TRectF64 FDevice;
     double FTileWidth = 1, FTileHeight = 1;

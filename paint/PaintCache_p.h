@@ -117,8 +117,13 @@ private:
     struct TRebuild;
     bool Rebuild(const std::vector<TRecordedFill>& Fills);
     bool PlaceFills(const std::vector<TRecordedFill>& Fills, TRebuild& R);
+    bool PlaceFill(const TRecordedFill& F, std::size_t I, TDeviceFill& D, TRebuild& R);
+    bool PictureFits(TRebuild& R) const;
     bool RasteriseMasks(TRebuild& R);
+    static QSize LayOutAtlas(TRebuild& R);
+    void PaintAtlas(const TRebuild& R, QImage& Atlas) const;
     void GroupFills(TRebuild& R);
+    static bool JoinOverlaps(TRebuild& R, std::vector<std::uint32_t>& Order, int Near);
     void MakeCells(TRebuild& R);
     void ShapeCells(TRebuild& R);
     bool KeepPicture(TRebuild& R);

@@ -1,3 +1,6 @@
+// The canvas over QPainter: fills straight onto a painter, cut to what
+// lands on a raster device; and the clipping of polygons far past it.
+
 #include "SevenSegment/paint/QtCanvas.h"
 
 #include "QtCanvas_p.h"

@@ -139,7 +139,10 @@ struct TPaintCache::TRebuild {
     std::vector<TPlacedFill> Placed;
     std::vector<TNewMask> New;
     std::vector<QPointF> PolygonPoints;
+    std::vector<std::int64_t> Key; // a mask's, while it is looked for
     std::int64_t MaskBytes = 0;
+    // What the fills reach on the device.
+    TRectF64 Reach{INFINITY, INFINITY, -INFINITY, -INFINITY};
     // Each fill's group (a union-find forest; roots are their own) and the
     // area of the group it roots.
     std::vector<std::uint32_t> Group;
@@ -193,130 +196,104 @@ bool TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
 bool TPaintCache::PlaceFills(const std::vector<TRecordedFill>& Fills, TRebuild& R) {
     // Each fill's mask: found in the store when some display has made it,
     // else to be rasterised. Shapes equal up to a whole-pixel shift share one.
-    const std::size_t N = Fills.size();
-    R.Placed.assign(N, {});
+    R.Placed.assign(Fills.size(), {});
     TStore& St = Store();
     const std::lock_guard Guard(St.Lock);
-    const double Budget = double(St.Budget());
     TDeviceFill D;
-    std::vector<std::int64_t> Key;
-    // What the picture will cover at most: a display whose picture alone
-    // cannot fit rasterises nothing.
-    double Left = INFINITY, Top = INFINITY, Right = -INFINITY, Bottom = -INFINITY;
-    auto PictureFits = [&] {
-        if (Left > Right) return true;
-        const double L = std::max(Left, FPlacement.VisibleLeft),
-                     Rt = std::min(Right, FPlacement.VisibleRight);
-        const double T = std::max(Top, FPlacement.VisibleTop),
-                     B = std::min(Bottom, FPlacement.VisibleBottom);
-        const double Bytes = L < Rt && T < B ? (Rt - L + 2) * (B - T + 2) * 4 : 0;
-        R.Needed = std::int64_t(std::min(Bytes, 9e18));
-        return Bytes <= Budget;
-    };
-    for (std::size_t I = 0; I < N; ++I) {
-        const TRecordedFill& F = Fills[I];
-        if (!ToDevice(F, FPlacement, D)) continue;
+    for (std::size_t I = 0; I < Fills.size(); ++I) {
+        if (!ToDevice(Fills[I], FPlacement, D)) continue;
         // Whole-pixel positions must stay exact ints, and no mask may dwarf
         // what the budget holds.
         const double Area = (D.MaxX - D.MinX + 2) * (D.MaxY - D.MinY + 2);
         if (!(D.MinX > -MaxCoordinate && D.MaxX < MaxCoordinate && D.MinY > -MaxCoordinate &&
-              D.MaxY < MaxCoordinate && Area < Budget)) {
+              D.MaxY < MaxCoordinate && Area < double(St.Budget()))) {
             R.Needed = std::int64_t(std::min(Area, 9e18));
             return false;
         }
-        Left = std::min(Left, D.MinX), Right = std::max(Right, D.MaxX);
-        Top = std::min(Top, D.MinY), Bottom = std::max(Bottom, D.MaxY);
-        double OriginX = 0, OriginY = 0;
-        KeyOf(!F.IsRect, FPlacement.Scale, D, OriginX, OriginY, Key);
-        const std::uint64_t Hash = HashOf(Key);
-        TRebuild::TPlacedFill& P = R.Placed[I];
-        P.X = int(OriginX);
-        P.Y = int(OriginY);
-        P.Drawn = true;
-        if ((P.Mask = St.FindMask(Hash, Key, this))) {
-            St.Use(P.Mask);
-            continue;
-        }
-        auto Mask = std::make_unique<TMask>();
-        Mask->Width = int(std::ceil(D.MaxX) - OriginX) + 1;
-        Mask->Height = int(std::ceil(D.MaxY) - OriginY) + 1;
-        Mask->Key = Key;
-        Mask->Hash = Hash;
-        const std::int64_t Bytes = Mask->Bytes();
-        if (!(P.Mask = St.AddMask(std::move(Mask), this))) {
-            PictureFits();
-            R.Needed += R.MaskBytes + Bytes;
+        R.Reach.Left = std::min(R.Reach.Left, D.MinX),
+        R.Reach.Right = std::max(R.Reach.Right, D.MaxX);
+        R.Reach.Top = std::min(R.Reach.Top, D.MinY),
+        R.Reach.Bottom = std::max(R.Reach.Bottom, D.MaxY);
+        if (!PlaceFill(Fills[I], I, D, R)) {
+            PictureFits(R);
+            R.Needed += R.MaskBytes;
             return false;
         }
-        R.MaskBytes += P.Mask->Charged;
-        TRebuild::TNewMask& M = R.New.emplace_back();
-        M.Fill = I;
-        M.Polygon = !F.IsRect;
-        M.Local = D.Local;
-        if (M.Polygon) {
-            // The fixed-point corners, from the mask's own corner.
-            M.First = R.PolygonPoints.size();
-            M.Count = std::size_t(D.Count);
-            for (int K = 0; K < D.Count; ++K)
-                R.PolygonPoints.emplace_back(D.Points[std::size_t(K)].X - OriginX,
-                                             D.Points[std::size_t(K)].Y - OriginY);
-        }
     }
-    if (!PictureFits()) return false;
+    if (!PictureFits(R)) return false;
     R.Needed += R.MaskBytes;
     return true;
+}
+
+bool TPaintCache::PlaceFill(const TRecordedFill& F, std::size_t I, TDeviceFill& D, TRebuild& R) {
+    // The store's lock is held.
+    TStore& St = Store();
+    double OriginX = 0, OriginY = 0;
+    KeyOf(!F.IsRect, FPlacement.Scale, D, OriginX, OriginY, R.Key);
+    const std::uint64_t Hash = HashOf(R.Key);
+    TRebuild::TPlacedFill& P = R.Placed[I];
+    P.X = int(OriginX);
+    P.Y = int(OriginY);
+    P.Drawn = true;
+    if ((P.Mask = St.FindMask(Hash, R.Key, this))) {
+        St.Use(P.Mask);
+        return true;
+    }
+    auto Mask = std::make_unique<TMask>();
+    Mask->Width = int(std::ceil(D.MaxX) - OriginX) + 1;
+    Mask->Height = int(std::ceil(D.MaxY) - OriginY) + 1;
+    Mask->Key = R.Key;
+    Mask->Hash = Hash;
+    const std::int64_t Bytes = Mask->Bytes();
+    if (!(P.Mask = St.AddMask(std::move(Mask), this))) {
+        R.MaskBytes += Bytes; // for Needed
+        return false;
+    }
+    R.MaskBytes += P.Mask->Charged;
+    TRebuild::TNewMask& M = R.New.emplace_back();
+    M.Fill = I;
+    M.Polygon = !F.IsRect;
+    M.Local = D.Local;
+    if (M.Polygon) {
+        // The fixed-point corners, from the mask's own corner.
+        M.First = R.PolygonPoints.size();
+        M.Count = std::size_t(D.Count);
+        for (int K = 0; K < D.Count; ++K)
+            R.PolygonPoints.emplace_back(D.Points[std::size_t(K)].X - OriginX,
+                                         D.Points[std::size_t(K)].Y - OriginY);
+    }
+    return true;
+}
+
+bool TPaintCache::PictureFits(TRebuild& R) const {
+    // What the picture will cover at most: a display whose picture alone
+    // cannot fit rasterises nothing.
+    const TRectF64& A = R.Reach;
+    if (A.Left > A.Right) return true;
+    const double L = std::max(A.Left, FPlacement.VisibleLeft);
+    const double Rt = std::min(A.Right, FPlacement.VisibleRight);
+    const double T = std::max(A.Top, FPlacement.VisibleTop);
+    const double B = std::min(A.Bottom, FPlacement.VisibleBottom);
+    const double Bytes = L < Rt && T < B ? (Rt - L + 2) * (B - T + 2) * 4 : 0;
+    R.Needed = std::int64_t(std::min(Bytes, 9e18));
+    return Bytes <= double(Store().Budget());
 }
 
 bool TPaintCache::RasteriseMasks(TRebuild& R) {
     if (R.New.empty()) return true;
     // The new masks, on shelves in one atlas, so that a single painter
     // rasterises them all.
-    int AtlasWidth = 512;
-    for (const TRebuild::TNewMask& M : R.New)
-        AtlasWidth = std::max(AtlasWidth, R.Placed[M.Fill].Mask->Width);
-    int X = 0, Y = 0, Shelf = 0;
-    for (TRebuild::TNewMask& M : R.New) {
-        const TMask& Mask = *R.Placed[M.Fill].Mask;
-        if (X + Mask.Width > AtlasWidth) Y += Shelf, X = 0, Shelf = 0;
-        M.AtlasX = X;
-        M.AtlasY = Y;
-        X += Mask.Width;
-        Shelf = std::max(Shelf, Mask.Height);
-    }
-    const int AtlasHeight = std::max(1, Y + Shelf);
+    const QSize Size = LayOutAtlas(R);
     // The atlas lives for the rebuild alone, and is counted while it does.
-    const std::int64_t AtlasBytes = std::int64_t(AtlasWidth) * AtlasHeight;
+    const std::int64_t AtlasBytes = std::int64_t(Size.width()) * Size.height();
     TStore& St = Store();
     {
         const std::lock_guard Guard(St.Lock);
         if (!St.Reserve(AtlasBytes, this)) return false;
     }
-    QImage Atlas(AtlasWidth, AtlasHeight, QImage::Format_Alpha8);
+    QImage Atlas(Size, QImage::Format_Alpha8);
     Atlas.fill(0);
-    {
-        QPainter Painter(&Atlas);
-        Painter.setRenderHint(QPainter::Antialiasing, true);
-        Painter.setPen(Qt::NoPen);
-        Painter.setBrush(Qt::white);
-        const double Scale = FPlacement.Scale;
-        for (const TRebuild::TNewMask& M : R.New) {
-            const TRebuild::TPlacedFill& P = R.Placed[M.Fill];
-            if (M.Polygon) {
-                // Multiples of 1/64 a whole number of pixels from where Qt
-                // would put them: Qt covers the same pixels the same way.
-                Painter.setTransform(QTransform::fromTranslate(M.AtlasX, M.AtlasY));
-                Painter.drawPolygon(R.PolygonPoints.data() + M.First, int(M.Count),
-                                    Qt::OddEvenFill);
-                continue;
-            }
-            // The same local coordinates a plain paint hands to Qt, under a
-            // transform that differs from the screen's by whole pixels only.
-            Painter.setTransform(QTransform(Scale, 0, 0, Scale,
-                                            FPlacement.FractionX - P.X + M.AtlasX,
-                                            FPlacement.FractionY - P.Y + M.AtlasY));
-            Painter.drawRect(M.Local);
-        }
-    }
+    PaintAtlas(R, Atlas);
     for (const TRebuild::TNewMask& M : R.New)
         ReadRows(*R.Placed[M.Fill].Mask, Atlas, M.AtlasX, M.AtlasY);
     Atlas = QImage();
@@ -327,17 +304,55 @@ bool TPaintCache::RasteriseMasks(TRebuild& R) {
     return true;
 }
 
+QSize TPaintCache::LayOutAtlas(TRebuild& R) {
+    int Width = 512;
+    for (const TRebuild::TNewMask& M : R.New)
+        Width = std::max(Width, R.Placed[M.Fill].Mask->Width);
+    int X = 0, Y = 0, Shelf = 0;
+    for (TRebuild::TNewMask& M : R.New) {
+        const TMask& Mask = *R.Placed[M.Fill].Mask;
+        if (X + Mask.Width > Width) Y += Shelf, X = 0, Shelf = 0;
+        M.AtlasX = X;
+        M.AtlasY = Y;
+        X += Mask.Width;
+        Shelf = std::max(Shelf, Mask.Height);
+    }
+    return {Width, std::max(1, Y + Shelf)};
+}
+
+void TPaintCache::PaintAtlas(const TRebuild& R, QImage& Atlas) const {
+    QPainter Painter(&Atlas);
+    Painter.setRenderHint(QPainter::Antialiasing, true);
+    Painter.setPen(Qt::NoPen);
+    Painter.setBrush(Qt::white);
+    const double Scale = FPlacement.Scale;
+    for (const TRebuild::TNewMask& M : R.New) {
+        const TRebuild::TPlacedFill& P = R.Placed[M.Fill];
+        if (M.Polygon) {
+            // Multiples of 1/64 a whole number of pixels from where Qt would
+            // put them: Qt covers the same pixels the same way.
+            Painter.setTransform(QTransform::fromTranslate(M.AtlasX, M.AtlasY));
+            Painter.drawPolygon(R.PolygonPoints.data() + M.First, int(M.Count), Qt::OddEvenFill);
+            continue;
+        }
+        // The same local coordinates a plain paint hands to Qt, under a
+        // transform that differs from the screen's by whole pixels only.
+        Painter.setTransform(QTransform(Scale, 0, 0, Scale, FPlacement.FractionX - P.X + M.AtlasX,
+                                        FPlacement.FractionY - P.Y + M.AtlasY));
+        Painter.drawRect(M.Local);
+    }
+}
+
 void TPaintCache::GroupFills(TRebuild& R) {
     // Fills whose covered areas overlap belong together, and so do groups
     // whose rectangles overlap, until every group owns its rectangle alone:
     // then a group's pixels depend on its own fills only, and its finished
-    // look can be drawn on its own. Groups a few pixels apart join too, so
-    // that the segments of a digit, a segment gap apart, make one cell (one
-    // image to draw, not seven); digits a digit gap apart stay cells of their
-    // own. A sweep from left to right finds the overlaps; it repeats until a
-    // pass joins nothing, as a joined group may reach one passed before.
+    // look can be shown on its own. Groups a few pixels apart join too, so
+    // that the segments of a digit, a segment gap apart, make one cell;
+    // digits a digit gap apart stay cells of their own. A sweep from left to
+    // right finds the overlaps; it repeats until a pass joins nothing, as a
+    // joined group may reach one passed before.
     const std::size_t N = R.Placed.size();
-    const int Near = int(std::ceil(NearPixels * FPlacement.Scale));
     R.Group.resize(N);
     R.Area.assign(N, {});
     std::vector<std::uint32_t> Order;
@@ -350,47 +365,50 @@ void TPaintCache::GroupFills(TRebuild& R) {
         R.Area[I] = TRect{P.X + C.Left, P.Y + C.Top, P.X + C.Right, P.Y + C.Bottom};
         Order.push_back(std::uint32_t(I));
     }
+    const int Near = int(std::ceil(NearPixels * FPlacement.Scale));
+    while (JoinOverlaps(R, Order, Near)) {
+    }
+}
+
+bool TPaintCache::JoinOverlaps(TRebuild& R, std::vector<std::uint32_t>& Order, int Near) {
     std::vector<TRect>& Area = R.Area;
     auto Overlap = [Near](const TRect& A, const TRect& B) {
         return A.Left < B.Right + Near && B.Left < A.Right + Near && A.Top < B.Bottom + Near &&
                B.Top < A.Bottom + Near;
     };
+    bool Joined = false;
+    std::erase_if(Order, [&](std::uint32_t I) { return R.Root(I) != I; });
+    std::sort(Order.begin(), Order.end(), [&](std::uint32_t A, std::uint32_t B) {
+        return Area[A].Left < Area[B].Left || (Area[A].Left == Area[B].Left && A < B);
+    });
     std::vector<std::uint32_t> Active;
-    for (bool Joined = true; Joined;) {
-        Joined = false;
-        std::erase_if(Order, [&](std::uint32_t I) { return R.Root(I) != I; });
-        std::sort(Order.begin(), Order.end(), [&](std::uint32_t A, std::uint32_t B) {
-            return Area[A].Left < Area[B].Left || (Area[A].Left == Area[B].Left && A < B);
-        });
-        Active.clear();
-        for (const std::uint32_t I : Order) {
-            // One pass over the groups still open: those joined or passed
-            // leave, the others are tested for an overlap.
-            std::uint32_t Into = I;
-            std::size_t Kept = 0;
-            for (std::size_t K = 0; K < Active.size(); ++K) {
-                const std::uint32_t J = Active[K];
-                if (R.Root(J) != J || Area[J].Right + Near <= Area[I].Left) continue;
-                if (J != Into && Overlap(Area[J], Area[Into])) {
-                    // The lower index is the root, so a cell keeps its first fill's.
-                    const std::uint32_t A = std::min(Into, J), B = std::max(Into, J);
-                    R.Group[B] = A;
-                    Area[A].Left = std::min(Area[A].Left, Area[B].Left);
-                    Area[A].Top = std::min(Area[A].Top, Area[B].Top);
-                    Area[A].Right = std::max(Area[A].Right, Area[B].Right);
-                    Area[A].Bottom = std::max(Area[A].Bottom, Area[B].Bottom);
-                    Into = A;
-                    Joined = true;
-                    if (B == J) continue;
-                }
-                Active[Kept++] = J;
+    for (const std::uint32_t I : Order) {
+        // One pass over the groups still open: those joined or passed leave,
+        // the others are tested for an overlap.
+        std::uint32_t Into = I;
+        std::size_t Kept = 0;
+        for (std::size_t K = 0; K < Active.size(); ++K) {
+            const std::uint32_t J = Active[K];
+            if (R.Root(J) != J || Area[J].Right + Near <= Area[I].Left) continue;
+            if (J != Into && Overlap(Area[J], Area[Into])) {
+                // The lower index is the root, so a cell keeps its first fill's.
+                const std::uint32_t A = std::min(Into, J), B = std::max(Into, J);
+                R.Group[B] = A;
+                Area[A].Left = std::min(Area[A].Left, Area[B].Left);
+                Area[A].Top = std::min(Area[A].Top, Area[B].Top);
+                Area[A].Right = std::max(Area[A].Right, Area[B].Right);
+                Area[A].Bottom = std::max(Area[A].Bottom, Area[B].Bottom);
+                Into = A;
+                Joined = true;
+                if (B == J) continue;
             }
-            Active.resize(Kept);
-            if (R.Root(Into) == Into &&
-                std::find(Active.begin(), Active.end(), Into) == Active.end())
-                Active.push_back(Into);
+            Active[Kept++] = J;
         }
+        Active.resize(Kept);
+        if (R.Root(Into) == Into && std::find(Active.begin(), Active.end(), Into) == Active.end())
+            Active.push_back(Into);
     }
+    return Joined;
 }
 
 void TPaintCache::MakeCells(TRebuild& R) {

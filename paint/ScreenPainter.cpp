@@ -185,6 +185,41 @@ struct Q_DECL_HIDDEN TScreenPainter::Private {
         }
     }
 
+    // Records the control and brings the kept look up to date; when the look
+    // cannot be kept, paints plainly and says so (false).
+    bool Keep(QPainter& APainter, TControl& AControl, const TPlacement& Placement,
+              const TRectF64& Visible) {
+        std::vector<TRecordedFill>& Fills = RecordingBuffer();
+        TFillRecorder Recorder(Fills);
+        const TRectF Area{float(Visible.Left), float(Visible.Top), float(Visible.Right),
+                          float(Visible.Bottom)};
+        if (Placement.Bounded()) Recorder.SetVisibleArea(Area);
+        bool Completed = false;
+        Dispatch([&] {
+            AControl.PaintTo(Recorder);
+            Completed = true;
+        });
+        const bool Supported = Recorder.Supported();
+        // Where fills pile up, those hidden under later ones are left out
+        // before anything is rasterised.
+        if (Supported && Placement.Bounded() && WorthCulling(Fills, Area))
+            CullHidden(Fills,
+                       QTransform(Placement.Scale, 0, 0, Placement.Scale, Placement.FractionX,
+                                  Placement.FractionY),
+                       {Placement.VisibleLeft, Placement.VisibleTop, Placement.VisibleRight,
+                        Placement.VisibleBottom},
+                       Placement.Opacity);
+        TriedAt = Cache.LastPaint();
+        const bool Kept = Supported && Cache.Update(Fills, Placement);
+        if (!Kept && Supported) Replay(APainter, AControl, TPlain::Memory, Fills);
+        if (!Kept && !Supported) PaintPlain(APainter, AControl, TPlain::Fills);
+        TrimRecordingBuffer();
+        // A paint cut short by an error is shown as far as it went, and tried
+        // again next time, as a plain paint would be.
+        if (Kept) Invalid = !Completed;
+        return Kept;
+    }
+
     // A plain paint of what can show: the control's fills are recorded and,
     // where they pile up, those hidden under later ones left out; the rest
     // are filled as the control would have filled them.
@@ -255,42 +290,9 @@ void TScreenPainter::Paint(QPainter& APainter, TControl& AControl) {
     }
     TRectF64 Visible;
     d->Measure(APainter, Device, Placement, Visible);
-    if (d->Invalid || !d->Cache.Holds(Placement)) {
-        std::vector<TRecordedFill>& Fills = RecordingBuffer();
-        TFillRecorder Recorder(Fills);
-        const TRectF Area{float(Visible.Left), float(Visible.Top), float(Visible.Right),
-                          float(Visible.Bottom)};
-        if (Placement.Bounded()) Recorder.SetVisibleArea(Area);
-        bool Completed = false;
-        Dispatch([&] {
-            AControl.PaintTo(Recorder);
-            Completed = true;
-        });
-        const bool Supported = Recorder.Supported();
-        // Where fills pile up, those hidden under later ones are left out
-        // before anything is rasterised.
-        if (Supported && Placement.Bounded() && WorthCulling(Fills, Area))
-            CullHidden(Fills,
-                       QTransform(Placement.Scale, 0, 0, Placement.Scale, Placement.FractionX,
-                                  Placement.FractionY),
-                       {Placement.VisibleLeft, Placement.VisibleTop, Placement.VisibleRight,
-                        Placement.VisibleBottom},
-                       Placement.Opacity);
-        d->TriedAt = d->Cache.LastPaint();
-        const bool Kept = Supported && d->Cache.Update(Fills, Placement);
-        if (!Kept) {
-            if (Supported)
-                d->Replay(APainter, AControl, TPlain::Memory, Fills);
-            else
-                d->PaintPlain(APainter, AControl, TPlain::Fills);
-            TrimRecordingBuffer();
-            return;
-        }
-        TrimRecordingBuffer();
-        // A paint cut short by an error is shown as far as it went, and tried
-        // again next time, as a plain paint would be.
-        d->Invalid = !Completed;
-    }
+    if ((d->Invalid || !d->Cache.Holds(Placement)) &&
+        !d->Keep(APainter, AControl, Placement, Visible))
+        return;
     if (d->Plain != TPlain::No) {
         qCDebug(lcPaint, "%s is painted from its kept look again", Label(AControl));
         d->Plain = TPlain::No;
