@@ -685,7 +685,11 @@ void RandomExtremes(benchmark::State& State) {
     double Slowest[2] = {};
     int Over[2] = {}, OverWall[2] = {};
     for (auto _ : State) {
-        for (int Case = 0; Case < RandomExtremeCases; ++Case)
+        for (int Case = 0; Case < RandomExtremeCases; ++Case) {
+            // So that a run cut short still tells how far it got.
+            if (Case % 500 == 0)
+                std::fprintf(stderr, "%d settings of each path done, %d and %d over %.0f ms\n",
+                             Case, Over[1], Over[0], StallMs);
             for (const bool Widget : {true, false}) {
                 const RandomSetting S = Generator.Next(Widget);
                 QImage Target = FourK(S.Ratio);
@@ -711,6 +715,7 @@ void RandomExtremes(benchmark::State& State) {
                     SlowestRandomSetting[Widget] = S.Describe() + Times;
                 }
             }
+        }
     }
     for (const bool Widget : {true, false}) {
         const std::string Path = Widget ? "widget " : "control ";
