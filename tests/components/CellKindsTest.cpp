@@ -433,3 +433,34 @@ TEST(CellKinds, PolygonsAreSmallConvexAndClockwise) {
         }
     }
 }
+
+// Settings far out, slanted either way, on a canvas that shows a screen's
+// worth: every paint returns, stays within what the screen can show, and
+// hands over no polygon of more than eight corners.
+TEST(CellKinds, FarOutSettingsPaintWithinReason) {
+    const float Inf = INFINITY, NaN = std::nanf("");
+    const float Lengths[] = {0, 1e-30f, 80, 1e30f, -500, Inf, NaN};
+    const std::int32_t Counts[] = {1, 3, 100000, INT32_MAX};
+    int Paints = 0;
+    for (const std::int32_t Segments : {14, 16})
+        for (const float Slant : {-30.0f, 30.0f})
+            for (const float Height : Lengths)
+                for (const float Width : Lengths)
+                    for (const std::int32_t Count : Counts) {
+                        TSevSeg S(nullptr);
+                        S.SetSegmentCount(Segments);
+                        S.SetSlant(Slant);
+                        S.SetSize(Width, Height);
+                        S.SetDigitCount(Count);
+                        S.SetDecimalPoints(Count % 2 == 1);
+                        RecordingCanvas Canvas;
+                        Canvas.Visible = fw::TRectF::Create(0, 0, 3840, 2160);
+                        S.PaintTo(Canvas);
+                        ++Paints;
+                        ASSERT_LE(Canvas.Fills.size(), 2'000'000u)
+                            << Width << " x " << Height << ", " << Count << " cells";
+                        for (const auto& F : Canvas.Fills)
+                            ASSERT_LE(F.Points.size(), 8u);
+                    }
+    EXPECT_EQ(Paints, 2 * 2 * 7 * 7 * 4);
+}
