@@ -156,9 +156,9 @@ struct TSevSeg::TCellShape {
     // across; the verticals' square ends (14) or points (16) down; the four
     // diagonals h, j, k, m, across from the cell's left edge and down.
     int Segments;
-    float xM, xIL, xIR, xL0, xL1, xR0, xR1;
-    float yUpperTop, yLowerBottom;
-    std::array<std::array<fw::TPointF, 6>, 4> Diagonals;
+    float xM = 0, xIL = 0, xIR = 0, xL0 = 0, xL1 = 0, xR0 = 0, xR1 = 0;
+    float yUpperTop = 0, yLowerBottom = 0;
+    std::array<std::array<fw::TPointF, 6>, 4> Diagonals{};
     // Where any vertex of a cell can lie: across relative to the cell's left
     // edge (the lean included), and down.
     TExtent Across, Down;

@@ -19,7 +19,6 @@
 #include <limits>
 #include <string>
 
-
 namespace fw = SevenSegment::fw;
 
 using SevenSegment::SevenSegmentWidget;
