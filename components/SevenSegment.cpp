@@ -799,17 +799,20 @@ void TSevSeg::Draw(fw::TPolygonView Points, TAlphaColor pColor, float Opac) {
     fw::TCanvas& C = Canvas();
     C.Fill.Kind = fw::TBrushKind::Solid;
     C.Fill.Color = pColor;
-    if (!FShear.Active) {
-        C.FillPolygon(Points, Opac);
-        return;
-    }
+    // Kept short, so that an upright paint inlines it.
+    if (FShear.Active) [[unlikely]]
+        return DrawLeaning(Points, Opac);
+    C.FillPolygon(Points, Opac);
+}
+
+void TSevSeg::DrawLeaning(fw::TPolygonView Points, float Opac) {
     std::array<fw::TPointF, 8> Leaning;
     const std::size_t N = std::min(Points.size(), Leaning.size());
     for (std::size_t I = 0; I < N; ++I)
         Leaning[I] = {
             ToSingle(Extended(Points[I].X) + (FShear.Y0 - Points[I].Y) * FShear.K + FShear.Shift),
             Points[I].Y};
-    C.FillPolygon(fw::TPolygonView(Leaning.data(), N), Opac);
+    Canvas().FillPolygon(fw::TPolygonView(Leaning.data(), N), Opac);
 }
 
 void TSevSeg::DrawPoint(const fw::TRectF& Rect, TAlphaColor pColor, float Opac) {

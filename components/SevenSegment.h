@@ -310,6 +310,8 @@ private:
     /// One segment, its corners in drawing order (sheared here when the
     /// cells lean).
     void Draw(fw::TPolygonView Points, TAlphaColor pColor, float Opac);
+    /// Draw's fill, sheared.
+    void DrawLeaning(fw::TPolygonView Points, float Opac);
     void DrawPoint(const fw::TRectF& Rect, TAlphaColor pColor, float Opac);
 
     /// The shear of a paint (see Slant): x' = x + (Y0 - y) * K + Shift.
