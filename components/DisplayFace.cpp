@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace SevenSegment {
 
@@ -16,7 +17,10 @@ double DigitsWidth(const TSevSeg& Control, double Height) {
     const float Space = Control.DigitSpace();
     const double Gap = Space > 0 ? Space : 0;
     const double Gaps = Control.DecimalPoints() ? Cells : Cells - 1;
-    return Cells * (Height / 2) + Gaps * Gap;
+    // Leaning cells take their lean off the row (see TSevSeg::Slant).
+    const double Lean =
+        Height * std::fabs(std::tan(double(Control.Slant()) * std::numbers::pi / 180));
+    return Cells * (Height / 2) + Gaps * Gap + Lean;
 }
 
 namespace {

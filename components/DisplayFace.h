@@ -49,7 +49,8 @@ struct SEVSEG_COMPONENTS_EXPORT TFaceSize {
 /// A digit cell is legible at half as wide as it is high: the preferred size
 /// is 80 high with cells 40 wide, the minimum 24 high with cells 12 wide, each
 /// with DigitSpace between cells (and after the last one, when the cells carry
-/// decimal points); a negative or NaN gap counts as none. The gap is taken as
+/// decimal points) and the lean of a Slant (the height times its tangent);
+/// a negative or NaN gap counts as none. The gap is taken as
 /// it is, also when the face scales its lengths: at the preferred height
 /// (the reference height) that is what is drawn, and at the minimum it leaves
 /// more room than needed, never less. A count below 1 is taken as one cell
@@ -248,6 +249,8 @@ struct TFaceRecord {
     float Opacity = 0;                   ///< the control's Opacity
     /// Compared without building a text, so a new value costs no heap.
     TSevSeg::TCellText Cells;
+    std::int32_t SegmentCount = 7; ///< the control's SegmentCount
+    float Slant = 0;               ///< the control's Slant
 
     /// The record of C and F now.
     static TFaceRecord Of(const TSevSeg& C, const TDisplayFace& F) {
@@ -255,7 +258,7 @@ struct TFaceRecord {
                 F.TextStamp(),     C.DigitCount(),    C.CellSize(),    C.CellSpace(),
                 C.DigitSpace(),    F.ScaleWithSize(), C.HideNonsign(), F.AllPoints(),
                 C.DecimalPoints(), C.ColorOn(),       C.ColorOff(),    C.Opacity(),
-                C.CellText()};
+                C.CellText(),      C.SegmentCount(),  C.Slant()};
     }
 };
 

@@ -151,15 +151,61 @@ struct TSevSeg::TCellShape {
     // The decimal point, when drawn: across from the cell's left edge, and its top.
     float pLeft, pRight, pTop;
     bool Points;
+    // 7, 14 or 16 segments. The rest is worked out for 14 and 16 alone (see
+    // the class): the middle verticals' lines and the points of the halves
+    // across; the verticals' square ends (14) or points (16) down; the four
+    // diagonals h, j, k, m, across from the cell's left edge and down.
+    int Segments;
+    float xM = 0, xIL = 0, xIR = 0, xL0 = 0, xL1 = 0, xR0 = 0, xR1 = 0;
+    float yUpperTop = 0, yLowerBottom = 0;
+    std::array<std::array<fw::TPointF, 6>, 4> Diagonals{};
     // Where any vertex of a cell can lie: across relative to the cell's left
-    // edge, and down.
+    // edge (the lean included), and down.
     TExtent Across, Down;
 
-    TCellShape(float HInd, float WInd, float S, float T, float D, bool Points);
+    TCellShape(float HInd, float WInd, float S, float T, float D, bool Points, int Segments,
+               const TShear& Shear);
+
+private:
+    void AddStarburst(float S, float T, float ds);
+    void AddLean(const TShear& Shear);
 };
 
-TSevSeg::TCellShape::TCellShape(float HInd, float AWInd, float S, float T, float D, bool APoints)
-    : WInd(AWInd), Points(APoints) {
+namespace {
+
+// The band of width T along the diagonal of the window x0…x1 by y0…y1 from
+// (x0, y0) to (x1, y1) or, Rising, from (x0, y1) to (x1, y0), cut by the
+// window's edges; in the order of the class's table, the outer corner
+// first: Outer is 0 for the upper left, 1 upper right, 2 lower left, 3
+// lower right.
+std::array<fw::TPointF, 6> Diagonal(float x0, float x1, float y0, float y1, float T, int Outer) {
+    using E = Extended;
+    const E W = E(x1) - x0;
+    const E V = E(y1) - y0;
+    E F = 0;
+    if (W > 0 && V > 0) {
+        const E Fraction = E(T) * std::sqrt(W * W + V * V) / (2 * W * V);
+        if (Fraction > 0) F = std::min<E>(Fraction, 1);
+    }
+    const float x0u = ToSingle(E(x0) + F * W), x1u = ToSingle(E(x1) - F * W);
+    const float y0v = ToSingle(E(y0) + F * V), y1v = ToSingle(E(y1) - F * V);
+    switch (Outer) {
+    case 0: // h
+        return {{{x0, y0}, {x0u, y0}, {x1, y1v}, {x1, y1}, {x1u, y1}, {x0, y0v}}};
+    case 1: // j
+        return {{{x1, y0}, {x1, y0v}, {x0u, y1}, {x0, y1}, {x0, y1v}, {x1u, y0}}};
+    case 2: // k
+        return {{{x0, y1}, {x0, y1v}, {x1u, y0}, {x1, y0}, {x1, y0v}, {x0u, y1}}};
+    default: // m
+        return {{{x1, y1}, {x1u, y1}, {x0, y0v}, {x0, y0}, {x0u, y0}, {x1, y1v}}};
+    }
+}
+
+} // namespace
+
+TSevSeg::TCellShape::TCellShape(float HInd, float AWInd, float S, float T, float D, bool APoints,
+                                int ASegments, const TShear& Shear)
+    : WInd(AWInd), Points(APoints), Segments(ASegments) {
     using E = Extended;
     constexpr E Sin45 = 0.7071067811865L;
 
@@ -264,6 +310,63 @@ TSevSeg::TCellShape::TCellShape(float HInd, float AWInd, float S, float T, float
         Across.Add(pRight);
         Down.Add(pTop);
     }
+    if (Segments > 7) AddStarburst(S, T, ds);
+    if (Shear.Active) AddLean(Shear);
+}
+
+void TSevSeg::TCellShape::AddStarburst(float S, float T, float ds) {
+    using E = Extended;
+    xM = ToSingle(E(WInd) / 2);
+    xIL = ToSingle(E(WInd) / 2 - E(T) / 2);
+    xIR = ToSingle(E(WInd) / 2 + E(T) / 2);
+    xL0 = ToSingle(E(WInd) / 2 - ds);
+    xR0 = ToSingle(E(WInd) / 2 + ds);
+    xL1 = ToSingle(E(WInd) / 2 - ds - E(T) / 2);
+    xR1 = ToSingle(E(WInd) / 2 + ds + E(T) / 2);
+    // The verticals' far ends: square, S from a and d (14), or points ds
+    // beyond the centre lines of a and d, whose halves point at them (16).
+    if (Segments == 16) {
+        yUpperTop = ToSingle(E(y13) + ds);
+        yLowerBottom = ToSingle(E(yT2) - ds);
+    } else {
+        yUpperTop = ToSingle(E(y12) + S);
+        yLowerBottom = ToSingle(E(y4) - S);
+    }
+    // The windows of the diagonals, S from every bar around them.
+    const float Left0 = ToSingle(E(w4) + S), Left1 = ToSingle(E(xIL) - S);
+    const float Right0 = ToSingle(E(xIR) + S), Right1 = ToSingle(E(w7) - S);
+    const float Upper0 = ToSingle(E(y12) + S), Upper1 = ToSingle(E(y9) - S);
+    const float Lower0 = ToSingle(E(y7) + S), Lower1 = ToSingle(E(y4) - S);
+    Diagonals = {Diagonal(Left0, Left1, Upper0, Upper1, T, 0),
+                 Diagonal(Right0, Right1, Upper0, Upper1, T, 1),
+                 Diagonal(Left0, Left1, Lower0, Lower1, T, 2),
+                 Diagonal(Right0, Right1, Lower0, Lower1, T, 3)};
+
+    for (const float w : {xM, xIL, xIR, xL0, xL1, xR0, xR1})
+        Across.Add(w);
+    Down.Add(yUpperTop);
+    Down.Add(yLowerBottom);
+    for (const auto& Polygon : Diagonals)
+        for (const fw::TPointF& P : Polygon) {
+            Across.Add(P.X);
+            Down.Add(P.Y);
+        }
+}
+
+void TSevSeg::TCellShape::AddLean(const TShear& Shear) {
+    // The shear moves a vertex across by an amount that runs linearly with
+    // its height, so the ends of the cell's height bound it.
+    if (Across.Empty() || Down.Empty()) return;
+    Extended Lo = HUGE_VALL, Hi = -HUGE_VALL;
+    for (const float y : {Down.Lo, Down.Hi}) {
+        const Extended Offset = (Shear.Y0 - y) * Shear.K + Shear.Shift;
+        Lo = std::min(Lo, Offset);
+        Hi = std::max(Hi, Offset);
+    }
+    const TExtent Upright = Across;
+    Across = {};
+    Across.Add(ToSingle(Upright.Lo + Lo));
+    Across.Add(ToSingle(Upright.Hi + Hi));
 }
 
 // ---------------------------------------------------------------- TSevSeg
@@ -338,7 +441,7 @@ void TSevSeg::SetText(std::string_view Value) {
     if (Value == FText) return;
     // Both keep their storage: a new text no longer than any before takes no heap.
     FText.assign(Value);
-    FUnshown = SevenSegment::TextCells(FText, FTextCells);
+    FUnshown = SevenSegment::TextCells(FText, FTextCells, FSegmentCount);
     ++FTextStamp;
     Repaint();
 }
@@ -352,6 +455,24 @@ void TSevSeg::SetContent(TSevSegContent Value) {
 void TSevSeg::SetDecimalPoints(bool Value) {
     if (Value == FDecimalPoints) return;
     FDecimalPoints = Value;
+    Repaint();
+}
+
+void TSevSeg::SetSegmentCount(std::int32_t Value) {
+    const std::int32_t Kind = CellSegments(Value);
+    if (Kind == FSegmentCount) return;
+    FSegmentCount = Kind;
+    // A character may have a glyph on one kind of cell and none on another.
+    FUnshown = SevenSegment::TextCells(FText, FTextCells, FSegmentCount);
+    Repaint();
+}
+
+void TSevSeg::SetSlant(float Value) {
+    constexpr float Most = 30;
+    if (std::isnan(Value) || SameValue(Value, 0)) Value = 0;
+    Value = std::clamp(Value, -Most, Most);
+    if (SameValue(Value, FSlant)) return;
+    FSlant = Value;
     Repaint();
 }
 
@@ -379,14 +500,28 @@ void TSevSeg::Paint() {
 }
 
 std::string_view TSevSeg::Encode(char ValF) {
-    if (ValF == '*' || ValF == '-') return CellCode(ValF);
+    if (ValF == '*' || ValF == ' ' || ValF == '-') return CellCode(ValF);
     const std::int32_t Digit = fw::StrToInt(std::string_view(&ValF, 1));
     return Digit >= 0 && Digit <= 9 ? GlyphCode(U'0' + char32_t(Digit)) : CellCode('*');
+}
+
+TSevSeg::TShear TSevSeg::ShearOf(float Slant, float Height) {
+    TShear Shear;
+    if (Slant == 0 || std::isnan(Slant)) return Shear;
+    constexpr Extended Pi = 3.141592653589793238462643383279502884L;
+    Shear.Active = true;
+    Shear.K = std::tan(Extended(Slant) * Pi / 180);
+    Shear.Y0 = Height;
+    const Extended Lean = Shear.Y0 * Shear.K;
+    Shear.Lean = std::fabs(Lean);
+    Shear.Shift = Lean < 0 ? -Lean : 0;
+    return Shear;
 }
 
 void TSevSeg::CalcDraw() {
     // With points the row ends with a gap too, for the last cell's point.
     const Extended Gaps = FDecimalPoints ? Extended(FDigitCount) : Extended(FDigitCount) - 1;
+    FShear = ShearOf(FSlant, Height());
     float T = FCellSize;
     float S = FCellSpace;
     float D = FDigitSpace;
@@ -397,10 +532,12 @@ void TSevSeg::CalcDraw() {
         S = Scaled(S);
         D = Scaled(D);
     }
-    FWidthInd = ToSingle((Extended(Width()) - Gaps * D) / Extended(FDigitCount));
+    // The lean takes its room off the row before the cells share it.
+    const Extended Room = FShear.Active ? Extended(Width()) - FShear.Lean : Extended(Width());
+    FWidthInd = ToSingle((Room - Gaps * D) / Extended(FDigitCount));
     if (FDigitCount < 1) return;
 
-    const TCellShape Shape(Height(), FWidthInd, S, T, D, FDecimalPoints);
+    const TCellShape Shape(Height(), FWidthInd, S, T, D, FDecimalPoints, FSegmentCount, FShear);
     const Extended Stride = Extended(FWidthInd) + D;
 
     // On a canvas that shows only part of the control, the cells that can
@@ -454,7 +591,7 @@ void TSevSeg::CalcDraw() {
         if (Culled && !Across.Meets(ToSingle(Extended(OfsetI) + Shape.Across.Lo),
                                     ToSingle(Extended(OfsetI) + Shape.Across.Hi)))
             continue;
-        CalcSeg(Shape, OfsetI, CellCode(Cells.At(i)), Cells.Point(i));
+        CalcSeg(Shape, OfsetI, CellCode(Cells.At(i), Shape.Segments), Cells.Point(i));
     }
 }
 
@@ -466,7 +603,9 @@ Extended TSevSeg::LengthScale(Extended Gaps) const {
     const Extended ByHeight = Extended(Height()) / Reference;
     const Extended Row = Extended(FDigitCount) * Reference / 2 + Gaps * FDigitSpace;
     if (!(FDigitCount > 0 && Row > 0)) return ByHeight;
-    return std::min(ByHeight, Extended(Width()) / Row);
+    // What the lean leaves of the width is what the cells have.
+    const Extended Room = FShear.Active ? Extended(Width()) - FShear.Lean : Extended(Width());
+    return std::min(ByHeight, Room / Row);
 }
 
 TSevSeg::TCellText TSevSeg::CellText() const {
@@ -498,7 +637,7 @@ TSevSeg::TCellText TSevSeg::CellText() const {
         Cells.Chars.Length = static_cast<std::uint8_t>(Length);
     Cells.Pad = FDigitCount - static_cast<std::int32_t>(Length);
     const bool Number = FContent != TSevSegContent::ctText;
-    Cells.PadChar = Number && !FHideNonsign ? '0' : '*';
+    Cells.PadChar = Number && !FHideNonsign ? '0' : ' ';
     Cells.SignFirst = FSignFirst && Cells.PadChar == '0' && Cells.Pad > 0 && First == '-';
     return Cells;
 }
@@ -507,54 +646,186 @@ void TSevSeg::CalcSeg(const TCellShape& C, float X0, std::string_view Cod, bool 
     // A width measured from the cell's left edge.
     auto X = [X0](float w) { return ToSingle(Extended(X0) + w); };
 
-    // Only '0' leaves a segment unlit; a code cut short leaves the rest unlit.
+    // Segments go in the order of the code; only '0' leaves one unlit, and a
+    // code cut short leaves the rest unlit.
     const float Opac = Opacity();
     const TAlphaColor On = LitColor();
-    auto Segment = [&](std::size_t k, float x1, float y1, float x2, float y2, float x3, float y3,
-                       float x4, float y4, float x5, float y5, float x6, float y6) {
+    std::size_t k = 0;
+    auto Segment = [&](std::initializer_list<fw::TPointF> Corners) {
         const bool Lit = k < Cod.size() && Cod[k] != '0';
-        Draw(x1, y1, x2, y2, x3, y3, x4, y4, x5, y5, x6, y6, Lit ? On : FColorOff,
-             Lit ? 1.0f : Opac);
+        ++k;
+        Draw(Corners, Lit ? On : FColorOff, Lit ? 1.0f : Opac);
     };
+    const bool Starburst = C.Segments > 7;
+    const bool Halves = C.Segments == 16;
 
-    Segment(0, X(C.w2), C.y15, X(C.w3), C.yHInd, X(C.w8), C.yHInd, X(C.w9), C.y15, X(C.w6), C.y12,
-            X(C.w5), C.y12);
-    Segment(1, X(C.w10), C.y14, X(C.WInd), C.y13, X(C.WInd), C.yRightUpperEnd, X(C.w8C),
-            C.yUpperPoint, X(C.w7), C.yRightInnerEnd, X(C.w7), C.y11);
-    Segment(2, X(C.w8C), C.yLowerPoint, X(C.WInd), C.yLowerEnd, X(C.WInd), C.yT2, X(C.w10), C.y2,
-            X(C.w7), C.y5, X(C.w7), C.y6);
-    Segment(3, X(C.w2), C.y1, X(C.w5), C.y4, X(C.w6), C.y4, X(C.w9), C.y1, X(C.w8), C.Y0, X(C.w3),
-            C.Y0);
-    Segment(4, X(C.w1), C.y2, X0, C.yT2, X0, C.yLowerEnd, X(C.w3C), C.yLowerPoint, X(C.w4), C.y6,
-            X(C.w4), C.y5);
-    Segment(5, X(C.w3C), C.yUpperPoint, X0, C.yLeftUpperEnd, X0, C.y13, X(C.w1), C.y14, X(C.w4),
-            C.y11, X(C.w4), C.y10);
-    Segment(6, X(C.w11), C.y8, X(C.w5), C.y9, X(C.w6), C.y9, X(C.w12), C.y8, X(C.w6), C.y7, X(C.w5),
-            C.y7);
+    if (Halves) {
+        Segment({{X(C.w2), C.y15},
+                 {X(C.w3), C.yHInd},
+                 {X(C.xL1), C.yHInd},
+                 {X(C.xL0), C.y13},
+                 {X(C.xL1), C.y12},
+                 {X(C.w5), C.y12}});
+        Segment({{X(C.xR0), C.y13},
+                 {X(C.xR1), C.yHInd},
+                 {X(C.w8), C.yHInd},
+                 {X(C.w9), C.y15},
+                 {X(C.w6), C.y12},
+                 {X(C.xR1), C.y12}});
+    } else {
+        Segment({{X(C.w2), C.y15},
+                 {X(C.w3), C.yHInd},
+                 {X(C.w8), C.yHInd},
+                 {X(C.w9), C.y15},
+                 {X(C.w6), C.y12},
+                 {X(C.w5), C.y12}});
+    }
+    Segment({{X(C.w10), C.y14},
+             {X(C.WInd), C.y13},
+             {X(C.WInd), C.yRightUpperEnd},
+             {X(C.w8C), C.yUpperPoint},
+             {X(C.w7), C.yRightInnerEnd},
+             {X(C.w7), C.y11}});
+    Segment({{X(C.w8C), C.yLowerPoint},
+             {X(C.WInd), C.yLowerEnd},
+             {X(C.WInd), C.yT2},
+             {X(C.w10), C.y2},
+             {X(C.w7), C.y5},
+             {X(C.w7), C.y6}});
+    if (Halves) {
+        Segment({{X(C.w2), C.y1},
+                 {X(C.w5), C.y4},
+                 {X(C.xL1), C.y4},
+                 {X(C.xL0), C.yT2},
+                 {X(C.xL1), C.Y0},
+                 {X(C.w3), C.Y0}});
+        Segment({{X(C.xR0), C.yT2},
+                 {X(C.xR1), C.y4},
+                 {X(C.w6), C.y4},
+                 {X(C.w9), C.y1},
+                 {X(C.w8), C.Y0},
+                 {X(C.xR1), C.Y0}});
+    } else {
+        Segment({{X(C.w2), C.y1},
+                 {X(C.w5), C.y4},
+                 {X(C.w6), C.y4},
+                 {X(C.w9), C.y1},
+                 {X(C.w8), C.Y0},
+                 {X(C.w3), C.Y0}});
+    }
+    Segment({{X(C.w1), C.y2},
+             {X0, C.yT2},
+             {X0, C.yLowerEnd},
+             {X(C.w3C), C.yLowerPoint},
+             {X(C.w4), C.y6},
+             {X(C.w4), C.y5}});
+    Segment({{X(C.w3C), C.yUpperPoint},
+             {X0, C.yLeftUpperEnd},
+             {X0, C.y13},
+             {X(C.w1), C.y14},
+             {X(C.w4), C.y11},
+             {X(C.w4), C.y10}});
+    if (Starburst) {
+        Segment({{X(C.w11), C.y8},
+                 {X(C.w5), C.y9},
+                 {X(C.xL1), C.y9},
+                 {X(C.xL0), C.y8},
+                 {X(C.xL1), C.y7},
+                 {X(C.w5), C.y7}});
+        Segment({{X(C.xR0), C.y8},
+                 {X(C.xR1), C.y9},
+                 {X(C.w6), C.y9},
+                 {X(C.w12), C.y8},
+                 {X(C.w6), C.y7},
+                 {X(C.xR1), C.y7}});
+        CalcStarburst(C, X0, Segment);
+    } else {
+        Segment({{X(C.w11), C.y8},
+                 {X(C.w5), C.y9},
+                 {X(C.w6), C.y9},
+                 {X(C.w12), C.y8},
+                 {X(C.w6), C.y7},
+                 {X(C.w5), C.y7}});
+    }
     if (C.Points)
         DrawPoint({X(C.pLeft), C.pTop, X(C.pRight), C.Y0}, Point ? On : FColorOff,
                   Point ? 1.0f : Opac);
 }
 
-void TSevSeg::Draw(float px1, float py1, float px2, float py2, float px3, float py3, float px4,
-                   float py4, float px5, float py5, float px6, float py6, TAlphaColor pColor,
-                   float Opac) {
-    const std::array<fw::TPointF, 6> MyPolygon{{
-        {px1, py1},
-        {px2, py2},
-        {px3, py3},
-        {px4, py4},
-        {px5, py5},
-        {px6, py6},
-    }};
+template <class F> void TSevSeg::CalcStarburst(const TCellShape& C, float X0, F& Segment) {
+    auto X = [X0](float w) { return ToSingle(Extended(X0) + w); };
+    auto Diagonal = [&](int Which) {
+        const auto& D = C.Diagonals[std::size_t(Which)];
+        Segment({{X(D[0].X), D[0].Y},
+                 {X(D[1].X), D[1].Y},
+                 {X(D[2].X), D[2].Y},
+                 {X(D[3].X), D[3].Y},
+                 {X(D[4].X), D[4].Y},
+                 {X(D[5].X), D[5].Y}});
+    };
+    Diagonal(0);
+    if (C.Segments == 16)
+        Segment({{X(C.xM), C.yUpperTop},
+                 {X(C.xIR), C.y11},
+                 {X(C.xIR), C.y10},
+                 {X(C.xM), C.yUpperPoint},
+                 {X(C.xIL), C.y10},
+                 {X(C.xIL), C.y11}});
+    else
+        Segment({{X(C.xM), C.yUpperPoint},
+                 {X(C.xIL), C.y10},
+                 {X(C.xIL), C.yUpperTop},
+                 {X(C.xIR), C.yUpperTop},
+                 {X(C.xIR), C.y10}});
+    Diagonal(1);
+    Diagonal(2);
+    if (C.Segments == 16)
+        Segment({{X(C.xM), C.yLowerPoint},
+                 {X(C.xIR), C.y6},
+                 {X(C.xIR), C.y5},
+                 {X(C.xM), C.yLowerBottom},
+                 {X(C.xIL), C.y5},
+                 {X(C.xIL), C.y6}});
+    else
+        Segment({{X(C.xM), C.yLowerPoint},
+                 {X(C.xIR), C.y6},
+                 {X(C.xIR), C.yLowerBottom},
+                 {X(C.xIL), C.yLowerBottom},
+                 {X(C.xIL), C.y6}});
+    Diagonal(3);
+}
+
+void TSevSeg::Draw(fw::TPolygonView Points, TAlphaColor pColor, float Opac) {
     fw::TCanvas& C = Canvas();
     C.Fill.Kind = fw::TBrushKind::Solid;
     C.Fill.Color = pColor;
-    C.FillPolygon(MyPolygon, Opac);
+    // Kept short, so that an upright paint inlines it.
+    if (FShear.Active) [[unlikely]]
+        return DrawLeaning(Points, Opac);
+    C.FillPolygon(Points, Opac);
+}
+
+void TSevSeg::DrawLeaning(fw::TPolygonView Points, float Opac) {
+    std::array<fw::TPointF, 8> Leaning;
+    const std::size_t N = std::min(Points.size(), Leaning.size());
+    for (std::size_t I = 0; I < N; ++I)
+        Leaning[I] = {
+            ToSingle(Extended(Points[I].X) + (FShear.Y0 - Points[I].Y) * FShear.K + FShear.Shift),
+            Points[I].Y};
+    Canvas().FillPolygon(fw::TPolygonView(Leaning.data(), N), Opac);
 }
 
 void TSevSeg::DrawPoint(const fw::TRectF& Rect, TAlphaColor pColor, float Opac) {
-    FillDot(Canvas(), Rect, pColor, Opac);
+    if (!FShear.Active) {
+        FillDot(Canvas(), Rect, pColor, Opac);
+        return;
+    }
+    // A leaning square is no rectangle: its four corners, sheared.
+    const std::array<fw::TPointF, 4> Corners{{{Rect.Left, Rect.Top},
+                                              {Rect.Right, Rect.Top},
+                                              {Rect.Right, Rect.Bottom},
+                                              {Rect.Left, Rect.Bottom}}};
+    Draw(Corners, pColor, Opac);
 }
 
 // ---------------------------------------------------------------- TSeparator

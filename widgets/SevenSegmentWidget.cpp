@@ -68,12 +68,14 @@ void SevenSegmentWidget::TakeStock(bool Overflowed) {
     const TFaceRecord Now = TFaceRecord::Of(d->Control, d->Face);
     const TFaceRecord Was = std::exchange(d->Last, Now);
     if (Now.DigitCount != Was.DigitCount || Now.DigitSpace != Was.DigitSpace ||
-        Now.Points != Was.Points)
+        Now.Points != Was.Points || Now.Slant != Was.Slant)
         updateGeometry();
     update();
     // The record is up to date before any slot runs, so a slot that changes
-    // another property is heard as a change of its own.
-    if (!(Now.Cells == Was.Cells)) detail::NotifyNameChanged(*this);
+    // another property is heard as a change of its own. Another kind of cell
+    // may show characters the last one could not.
+    if (!(Now.Cells == Was.Cells) || Now.SegmentCount != Was.SegmentCount)
+        detail::NotifyNameChanged(*this);
     if (Now.Value != Was.Value) Q_EMIT valueChanged(Now.Value);
     if (!SameReal(Now.RealValue, Was.RealValue)) Q_EMIT realValueChanged(Now.RealValue);
     if (Now.Decimals != Was.Decimals) Q_EMIT decimalsChanged(Now.Decimals);
@@ -83,7 +85,8 @@ void SevenSegmentWidget::TakeStock(bool Overflowed) {
         if (isSignalConnected(QMetaMethod::fromSignal(&SevenSegmentWidget::textChanged)))
             Q_EMIT textChanged(text());
         if (d->Face.AsksText() && d->Control.UnshownCount() > 0) {
-            const std::u32string unshown = UnshownCharacters(d->Face.Text());
+            const std::u32string unshown =
+                UnshownCharacters(d->Face.Text(), d->Control.SegmentCount());
             Q_EMIT textRejected(
                 QString::fromUcs4(unshown.data(), static_cast<qsizetype>(unshown.size())));
         }
@@ -98,6 +101,8 @@ void SevenSegmentWidget::TakeStock(bool Overflowed) {
     if (Now.ColorOn != Was.ColorOn) Q_EMIT litColorChanged(ToQColor(Now.ColorOn));
     if (Now.ColorOff != Was.ColorOff) Q_EMIT unlitColorChanged(ToQColor(Now.ColorOff));
     if (Now.Opacity != Was.Opacity) Q_EMIT unlitOpacityChanged(Now.Opacity);
+    if (Now.SegmentCount != Was.SegmentCount) Q_EMIT segmentCountChanged(Now.SegmentCount);
+    if (Now.Slant != Was.Slant) Q_EMIT slantChanged(Now.Slant);
     if (Overflowed) Q_EMIT overflow();
 }
 
@@ -149,6 +154,12 @@ qreal SevenSegmentWidget::unlitOpacity() const {
 }
 bool SevenSegmentWidget::keepAspectRatio() const {
     return d->KeepAspect;
+}
+int SevenSegmentWidget::segmentCount() const {
+    return d->Control.SegmentCount();
+}
+qreal SevenSegmentWidget::slant() const {
+    return d->Control.Slant();
 }
 
 bool SevenSegmentWidget::checkOverflow(int value) const {
@@ -233,6 +244,15 @@ void SevenSegmentWidget::setUnlitColor(const QColor& color) {
 }
 void SevenSegmentWidget::setUnlitOpacity(qreal opacity) {
     d->Control.SetOpacity(static_cast<float>(opacity));
+}
+
+void SevenSegmentWidget::setSegmentCount(int count) {
+    d->Control.SetSegmentCount(count);
+}
+void SevenSegmentWidget::setSlant(qreal degrees) {
+    // Beyond ±90 the control takes ±30 as well; a double that large has no float.
+    if (!std::isnan(degrees))
+        d->Control.SetSlant(static_cast<float>(std::clamp<qreal>(degrees, -90, 90)));
 }
 
 void SevenSegmentWidget::setKeepAspectRatio(bool keep) {

@@ -38,7 +38,8 @@ namespace SevenSegment {
 ///   overflow(); the infinities are an overflow.
 /// - The characters a cell shows are listed in <SevenSegment/components/Glyphs.h>:
 ///   the digits, A b C d E F, H h L o P r t U u n y J c G S I O, the degree
-///   sign, minus, underscore and space. Any other character shows a blank cell
+///   sign, minus, underscore and space; with segmentCount 14 or 16, every
+///   printable ASCII character. Any other character shows a blank cell
 ///   and is reported by textRejected(). A '.' lights the decimal point of the
 ///   cell before it and takes no cell.
 ///
@@ -106,6 +107,10 @@ class SEVSEG_WIDGETS_EXPORT SevenSegmentWidget : public QWidget {
     /// The height follows the width.
     Q_PROPERTY(bool keepAspectRatio READ keepAspectRatio WRITE setKeepAspectRatio NOTIFY
                    keepAspectRatioChanged)
+    /// Segments of every cell: 7, 14 or 16.
+    Q_PROPERTY(int segmentCount READ segmentCount WRITE setSegmentCount NOTIFY segmentCountChanged)
+    /// How far the digits lean, in degrees.
+    Q_PROPERTY(qreal slant READ slant WRITE setSlant NOTIFY slantChanged)
 
 public:
     /// How value is written, as in QLCDNumber.
@@ -171,6 +176,19 @@ public:
     /// The height follows the width in the preferred proportions, in any
     /// layout (the vertical size policy then is Maximum).
     bool keepAspectRatio() const;
+    /// Segments of every cell: 7 (the default), 14 or 16. Fourteen add the
+    /// two middle verticals and four diagonals, with the middle bar split in
+    /// two; sixteen split the top and bottom bars as well. Both show every
+    /// printable ASCII character (<SevenSegment/components/Glyphs14.h>,
+    /// <SevenSegment/components/Glyphs16.h>), so a text such as
+    /// "HELLO WORLD" or "MENU" can be written; a value of 14 or 15 is 14, 16
+    /// or more is 16, anything else 7.
+    int segmentCount() const;
+    /// How far the digits lean, in degrees, as most LED and VFD digits do
+    /// (about 10): positive to the right, 0 (the default) upright, kept
+    /// within ±30; NaN is ignored. The lean is taken from the row's width,
+    /// so nothing is cut, and the size hints grow by it.
+    qreal slant() const;
 
     /// Whether each would fit in the cells as they are, written as the
     /// widget would write it now; NaN always fits.
@@ -239,6 +257,10 @@ public Q_SLOTS:
     void setUnlitOpacity(qreal opacity);
     /// See keepAspectRatio().
     void setKeepAspectRatio(bool keep);
+    /// See segmentCount().
+    void setSegmentCount(int count);
+    /// See slant().
+    void setSlant(qreal degrees);
 
 Q_SIGNALS:
     /// value changed.
@@ -273,6 +295,10 @@ Q_SIGNALS:
     void unlitOpacityChanged(qreal opacity);
     /// keepAspectRatio changed.
     void keepAspectRatioChanged(bool keep);
+    /// segmentCount changed.
+    void segmentCountChanged(int count);
+    /// slant changed.
+    void slantChanged(qreal degrees);
     /// What was asked for (a value, real value or text, or a change of mode,
     /// decimals or digitCount that left it too long) does not fit in the
     /// cells; they show a minus sign each instead.
