@@ -30,12 +30,19 @@ License: Expat
 ${sevseg_text}
 ")
 file(WRITE "${SEVSEG_DEB_DIR}/copyright" "${sevseg_copyright}${sevseg_expat}")
-# Doxygen writes its own scripts and a copy of jQuery into the reference; both
-# come under the MIT (Expat) licence, as their headers say.
+# Doxygen writes its own scripts and jquery.js, a bundle of jQuery and
+# plug-ins, into every HTML reference; their headers give these holders and
+# the MIT (Expat) licence (jQuery UI Touch Punch: MIT or GPL-2, taken under
+# MIT here).
 file(WRITE "${SEVSEG_DEB_DIR}/copyright-doc" "${sevseg_copyright}
 Files: html/*.js
-Copyright: Dimitri van Heesch
- JS Foundation and other contributors (jQuery, jQuery UI)
+Copyright: 1997-2020 Dimitri van Heesch (doxygen's scripts)
+ OpenJS Foundation and other contributors (jQuery)
+ jQuery Foundation and other contributors (jQuery UI)
+ 2007 Ariel Flesler (jQuery.scrollTo)
+ 2018 Steven Benner (PowerTip)
+ 2011-2014 Dave Furfero (jQuery UI Touch Punch)
+ Vasil Dinkov, Vadikom Web Ltd. (SmartMenus)
 License: Expat
 Comment: Written by doxygen into the generated reference.
 ${sevseg_expat}")

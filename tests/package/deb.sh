@@ -343,10 +343,11 @@ if [ $has_qml = yes ]; then
 fi
 
 if [ $has_qml = yes ]; then
-  step "qmllint on a QML file using the installed items"
+  step "qmllint on QML files using the installed items"
   # No import path: the module is found beside Qt's own. Any warning fails.
+  # Beside our own file, the examples of the reference's QML pages.
   qmllint=$(qtpaths6 --query QT_HOST_BINS)/qmllint
-  "$qmllint" "$here/Dashboard.qml" > "$work/qmllint.log" 2>&1 || {
+  "$qmllint" "$here/Dashboard.qml" "$source_dir"/docs/qml/*.qml > "$work/qmllint.log" 2>&1 || {
     cat "$work/qmllint.log"
     fail "qmllint"
   }
