@@ -16,7 +16,6 @@
 
 include(CMakePackageConfigHelpers)
 
-set(SEVSEG_SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
 # The Debian revision of our own packaging; a new upstream version starts at 1.
 set(SEVSEG_DEB_REVISION 1)
 set(SEVSEG_DEB_VERSION ${PROJECT_VERSION}-${SEVSEG_DEB_REVISION})
@@ -74,9 +73,11 @@ install(TARGETS SevenSegmentAll EXPORT SevenSegmentTargets)
 # The headers a user includes, under SevenSegment/ as in the build tree: the
 # widgets' and the items' at the top, the controls', the paint layer's and the
 # framework's by their folders. Not installed: private headers (*_p.h) and
-# those only our own libraries include (the form lexer; the rules the two Qt
-# faces share). docs/ documents the same set.
-set(SEVSEG_UNINSTALLED_HEADERS framework/core/FormLexer.h components/DisplayText.h)
+# those only our own libraries include: the form lexer, and the number
+# formatting and rules the two Qt faces share (DisplayText.h, or NumberText.h
+# and DisplayFace.h where it is split). docs/ documents the same set.
+set(SEVSEG_UNINSTALLED_HEADERS framework/core/FormLexer.h components/DisplayText.h
+  components/NumberText.h components/DisplayFace.h)
 set(sevseg_header_excludes PATTERN "*_p.h" EXCLUDE PATTERN "icons" EXCLUDE)
 foreach(header IN LISTS SEVSEG_UNINSTALLED_HEADERS)
   get_filename_component(name "${header}" NAME)

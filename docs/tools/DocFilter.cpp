@@ -27,7 +27,9 @@ std::string Trim(const std::string& Text) {
     return Text.substr(First, Last - First + 1);
 }
 
-bool IsComment(const std::string& Line) { return Trim(Line).rfind("///", 0) == 0; }
+bool IsComment(const std::string& Line) {
+    return Trim(Line).rfind("///", 0) == 0;
+}
 
 std::string CommentText(const std::string& Line) {
     std::string Text = Trim(Line).substr(3);
@@ -37,7 +39,8 @@ std::string CommentText(const std::string& Line) {
 // The /// lines right above line At, as one text.
 std::string CommentAbove(const std::vector<std::string>& Lines, std::size_t At) {
     std::size_t First = At;
-    while (First > 0 && IsComment(Lines[First - 1])) --First;
+    while (First > 0 && IsComment(Lines[First - 1]))
+        --First;
     std::string Text;
     for (std::size_t I = First; I < At; ++I) {
         const std::string Part = CommentText(Lines[I]);
@@ -72,8 +75,8 @@ struct Function {
 };
 
 // The first declaration of function Name after line From, outside comments.
-bool FindFunction(const std::vector<std::string>& Lines, std::size_t From,
-                  const std::string& Name, Function& Found) {
+bool FindFunction(const std::vector<std::string>& Lines, std::size_t From, const std::string& Name,
+                  Function& Found) {
     const std::regex Pattern("(^|[\\s*&:])" + Name + R"(\s*\()");
     for (std::size_t I = From; I < Lines.size(); ++I) {
         const std::string Line = Trim(Lines[I]);
@@ -107,15 +110,17 @@ std::string Row(const std::string& Name, const std::string& Signature) {
     const auto At = Signature.find(Name + "(");
     std::string Type = At == std::string::npos ? "" : Trim(Signature.substr(0, At));
     if (Type.rfind("Q_INVOKABLE", 0) == 0) Type = Trim(Type.substr(11));
-    const std::string Rest = At == std::string::npos ? Signature : Signature.substr(At + Name.size());
-    return "<tr><td class=\"memItemLeft\">" + Html(Type) + "</td><td class=\"memItemRight\">\\ref " +
-           Name + "() \"" + Name + "\"" + Html(Rest) + "</td></tr>";
+    const std::string Rest =
+        At == std::string::npos ? Signature : Signature.substr(At + Name.size());
+    return "<tr><td class=\"memItemLeft\">" + Html(Type) +
+           "</td><td class=\"memItemRight\">\\ref " + Name + "() \"" + Name + "\"" + Html(Rest) +
+           "</td></tr>";
 }
 
 // A titled section holding a table of functions.
 std::string Section(const std::string& Title, const std::string& Rows) {
-    return " <dl class=\"section user\"><dt>" + Title +
-           "</dt><dd><table class=\"sevseg-access\">" + Rows + "</table></dd></dl>";
+    return " <dl class=\"section user\"><dt>" + Title + "</dt><dd><table class=\"sevseg-access\">" +
+           Rows + "</table></dd></dl>";
 }
 
 struct Property {
@@ -146,7 +151,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<std::string> Lines;
-    for (std::string Line; std::getline(In, Line);) Lines.push_back(Line);
+    for (std::string Line; std::getline(In, Line);)
+        Lines.push_back(Line);
 
     for (std::size_t I = 0; I < Lines.size(); ++I) {
         if (Trim(Lines[I]).rfind("Q_PROPERTY", 0) != 0 || I == 0 || !IsComment(Lines[I - 1]))
@@ -174,12 +180,12 @@ int main(int argc, char** argv) {
             Access += Row(P.Write, Write.Signature);
         // Doxygen's \\par would take the rest of the line for its title: the
         // sections are written as doxygen writes a \\par.
-        if (!Access.empty())
-            Added += Section("Access functions:", Access);
+        if (!Access.empty()) Added += Section("Access functions:", Access);
         if (!P.Notify.empty() && FindFunction(Lines, I + 1, P.Notify, Notify))
             Added += Section("Notifier signal:", Row(P.Notify, Notify.Signature));
         Lines[I - 1] += Added;
     }
-    for (const std::string& Line : Lines) std::cout << Line << '\n';
+    for (const std::string& Line : Lines)
+        std::cout << Line << '\n';
     return 0;
 }

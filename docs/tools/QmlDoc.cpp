@@ -55,7 +55,8 @@ struct Header {
     // code kept, as doxygen reads them.
     QString CommentAbove(int At) const {
         int First = At;
-        while (First > 0 && IsComment(First - 1)) --First;
+        while (First > 0 && IsComment(First - 1))
+            --First;
         QStringList Text;
         for (int I = First; I < At; ++I) {
             QString Line = Lines[I].trimmed().mid(3);
@@ -211,8 +212,9 @@ bool WritePage(QQmlEngine& Engine, const Header& Source, const QString& ExampleD
                const QString& OutputDir, Type& Out) {
     const int Element = Source.Find(QRegularExpression(R"(QML_NAMED_ELEMENT\((\w+)\))"));
     if (Element < 0) return false;
-    const QString Name =
-        QRegularExpression(R"(QML_NAMED_ELEMENT\((\w+)\))").match(Source.Lines[Element]).captured(1);
+    const QString Name = QRegularExpression(R"(QML_NAMED_ELEMENT\((\w+)\))")
+                             .match(Source.Lines[Element])
+                             .captured(1);
     const int ClassLine =
         Source.Find(QRegularExpression(QStringLiteral(R"(^class\b.*\b(\w+)\s*:\s*public\b)")));
     const QString ClassName =
@@ -230,12 +232,12 @@ bool WritePage(QQmlEngine& Engine, const Header& Source, const QString& ExampleD
     // start with Q and are documented by Qt).
     const QMetaObject* Meta = Item->metaObject();
     const QMetaObject* Own = Meta;
-    while (Own->superClass() && !QString::fromLatin1(Own->superClass()->className())
-                                     .section("::", -1)
-                                     .startsWith('Q'))
+    while (Own->superClass() &&
+           !QString::fromLatin1(Own->superClass()->className()).section("::", -1).startsWith('Q'))
         Own = Own->superClass();
-    const QString Base =
-        QString::fromLatin1(Own->superClass()->className()).replace("QQuick", "").replace("QObject", "QtObject");
+    const QString Base = QString::fromLatin1(Own->superClass()->className())
+                             .replace("QQuick", "")
+                             .replace("QObject", "QtObject");
 
     const QString ClassComment = Source.CommentAbove(ClassLine);
     Out = {Name, Page,
@@ -258,17 +260,20 @@ bool WritePage(QQmlEngine& Engine, const Header& Source, const QString& ExampleD
         // summary.
         const Header::Property Declared = Source.FindProperty(PropertyName);
         const QString Brief = Declared.Line >= 0 ? Source.CommentAbove(Declared.Line) : QString();
-        QString Text = Source.FunctionComment(Declared.Read.isEmpty() ? PropertyName : Declared.Read);
+        QString Text =
+            Source.FunctionComment(Declared.Read.isEmpty() ? PropertyName : Declared.Read);
         if (Text.isEmpty()) Text = Brief;
         if (Text.isEmpty()) Error(Source.Path, Name + "." + PropertyName + " has no text");
         // Its setter is not listed again as a method.
         if (!Declared.Write.isEmpty()) Writers.insert(Declared.Write);
         const QString Id = Anchor(Page, "prop", PropertyName);
-        const QString Flags = Property.isWritable() ? "" : " <span class=\"sevseg-qml-flag\">[read-only]</span>";
+        const QString Flags =
+            Property.isWritable() ? "" : " <span class=\"sevseg-qml-flag\">[read-only]</span>";
         Summary += QStringLiteral("<li><a href=\"#%1\"><b>%2</b></a> : %3%4</li>\n")
                        .arg(Id, PropertyName, Type, Flags);
-        Details += QStringLiteral("\\anchor %1\n<div class=\"sevseg-qml-member\"><b>%2</b> : %3%4"
-                                  "<span class=\"sevseg-qml-default\">default: <code>%5</code></span></div>\n")
+        Details += QStringLiteral(
+                       "\\anchor %1\n<div class=\"sevseg-qml-member\"><b>%2</b> : %3%4"
+                       "<span class=\"sevseg-qml-default\">default: <code>%5</code></span></div>\n")
                        .arg(Id, PropertyName, Type, Flags,
                             Html(QmlValue(Property.read(Item.get()), Property, Name)));
         Details += "<div class=\"sevseg-qml-text\">\n\n" + Text + "\n";
@@ -307,18 +312,21 @@ bool WritePage(QQmlEngine& Engine, const Header& Source, const QString& ExampleD
             const QString Handler = "on" + MethodName.left(1).toUpper() + MethodName.mid(1);
             SignalSummary += QStringLiteral("<li><a href=\"#%1\"><b>%2</b></a>(%3)</li>\n")
                                  .arg(Id, MethodName, Parameters(Method));
-            SignalDetails += QStringLiteral("\\anchor %1\n<div class=\"sevseg-qml-member\"><b>%2</b>(%3)</div>\n"
-                                            "<div class=\"sevseg-qml-text\">\n\n%4\n\nThe handler is "
-                                            "<code>%5</code>.\n\n</div>\n")
-                                 .arg(Id, MethodName, Parameters(Method), Text, Handler);
+            SignalDetails +=
+                QStringLiteral("\\anchor %1\n<div class=\"sevseg-qml-member\"><b>%2</b>(%3)</div>\n"
+                               "<div class=\"sevseg-qml-text\">\n\n%4\n\nThe handler is "
+                               "<code>%5</code>.\n\n</div>\n")
+                    .arg(Id, MethodName, Parameters(Method), Text, Handler);
         } else {
             const QString Returns = QmlType(Method.returnMetaType());
             const QString Prefix = Returns == "void" ? QString() : Returns + ' ';
             MethodSummary += QStringLiteral("<li>%1<a href=\"#%2\"><b>%3</b></a>(%4)</li>\n")
                                  .arg(Prefix, Id, MethodName, Parameters(Method));
-            MethodDetails += QStringLiteral("\\anchor %1\n<div class=\"sevseg-qml-member\">%2<b>%3</b>(%4)</div>\n"
-                                            "<div class=\"sevseg-qml-text\">\n\n%5\n\n</div>\n")
-                                 .arg(Id, Prefix, MethodName, Parameters(Method), Text);
+            MethodDetails +=
+                QStringLiteral(
+                    "\\anchor %1\n<div class=\"sevseg-qml-member\">%2<b>%3</b>(%4)</div>\n"
+                    "<div class=\"sevseg-qml-text\">\n\n%5\n\n</div>\n")
+                    .arg(Id, Prefix, MethodName, Parameters(Method), Text);
         }
     }
     if (!SignalSummary.isEmpty()) {
@@ -339,7 +347,8 @@ bool WritePage(QQmlEngine& Engine, const Header& Source, const QString& ExampleD
     }
     // The example without its leading comment lines, which say why it exists.
     QStringList Example = QString::fromUtf8(ExampleFile.readAll()).split('\n');
-    while (!Example.isEmpty() && Example.first().startsWith("//")) Example.removeFirst();
+    while (!Example.isEmpty() && Example.first().startsWith("//"))
+        Example.removeFirst();
 
     QString Text;
     QTextStream Page_(&Text);
@@ -399,10 +408,12 @@ int main(int argc, char** argv) {
                     "\\code{.qml}\nimport SevenSegment\n\\endcode\n\n"
                     "<table class=\"sevseg-qml-index\">\n";
     for (const Type& T : Types)
-        Index += QStringLiteral("<tr><td>\\subpage %1 \"%2\"</td><td>%3</td></tr>\n").arg(T.Page, T.Name, T.Brief);
+        Index += QStringLiteral("<tr><td>\\subpage %1 \"%2\"</td><td>%3</td></tr>\n")
+                     .arg(T.Page, T.Name, T.Brief);
     Index += "</table>\n*/\n";
     QFile Output(QDir(Args[3]).filePath("qml-types.dox"));
-    if (!Output.open(QIODevice::WriteOnly | QIODevice::Truncate)) Error(Output.fileName(), "cannot write");
+    if (!Output.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        Error(Output.fileName(), "cannot write");
     Output.write(Index.toUtf8());
     if (Types.isEmpty()) Error(Args[1], "no QML type found");
     return Errors ? 1 : 0;

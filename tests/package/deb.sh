@@ -149,7 +149,8 @@ expect_in libsevensegment-dev "^$libdir/libSevenSegmentWidgets\.so$" "the linker
 expect_in libsevensegment-dev "^/usr/include/SevenSegment/SevenSegmentWidget\.h$" "the widget header"
 expect_in libsevensegment-dev "^/usr/include/SevenSegment/framework/core/Types\.h$" "the core headers"
 expect_in libsevensegment-dev "^/usr/include/SevenSegment/framework/qt/Form\.h$" "the framework's headers"
-expect_not_in libsevensegment-dev "/DisplayText\.h$|/FormLexer\.h$|_p\.h$" "an internal header"
+expect_not_in libsevensegment-dev "/(DisplayText|NumberText|DisplayFace|FormLexer)\.h$|_p\.h$" \
+  "an internal header"
 expect_in libsevensegment-dev "^$libdir/cmake/SevenSegment/SevenSegmentConfigVersion\.cmake$" "the CMake package"
 expect_in libsevensegment-dev "^$libdir/pkgconfig/SevenSegmentWidgets\.pc$" "the widgets' pkg-config file"
 expect_in libsevensegment-dev "^$designer_dir/libsevensegment_designer\.so$" "the Designer plugin in Qt's folder"
@@ -174,15 +175,23 @@ needs_not() {
   [[ ", $(depends "$1")" != *", $2 "* && ", $(depends "$1")," != *", $2,"* ]] ||
     fail "$1 depends on $2"
 }
-needs libsevensegmentwidgets0.3 libqt6widgets6
-needs_not libsevensegmentwidgets0.3 libqt6quick6
-needs libsevensegmentpaint0.3 libqt6gui6
-needs_not libsevensegmentpaint0.3 libqt6widgets6
-needs_not libsevensegmentcore0.3 libqt6core6
+# The package of library NAME (libSevenSegmentNAME), whatever its soversion.
+package_of() {
+  local package
+  for package in "${library_packages[@]}"; do
+    [[ "$package" =~ ^libsevensegment${1,,}[0-9.]+$ ]] && echo "$package" && return
+  done
+  fail "no package of libSevenSegment$1"
+}
+needs "$(package_of Widgets)" libqt6widgets6
+needs_not "$(package_of Widgets)" libqt6quick6
+needs "$(package_of Paint)" libqt6gui6
+needs_not "$(package_of Paint)" libqt6widgets6
+needs_not "$(package_of Core)" libqt6core6
 if [ $has_qml = yes ]; then
-  needs libsevensegmentquick0.3 libqt6quick6
-  needs_not libsevensegmentquick0.3 libqt6widgets6
-  needs qml6-module-sevensegment libsevensegmentquick0.3
+  needs "$(package_of Quick)" libqt6quick6
+  needs_not "$(package_of Quick)" libqt6widgets6
+  needs qml6-module-sevensegment "$(package_of Quick)"
   needs_not qml6-module-sevensegment libqt6widgets6
 fi
 for package in "${library_packages[@]}"; do
@@ -365,7 +374,9 @@ for package in "${library_packages[@]}"; do
   grep -E '\.so\.[0-9]+\.[0-9]+\.[0-9]+$' "$work/$package.files"
 done > "$work/libraries"
 mapfile -t libraries < "$work/libraries"
-"$here/symbols.sh" "${plugins[@]}" "${libraries[@]}"
+# Reported at the end, so that one run shows everything else too.
+symbols=ok
+"$here/symbols.sh" "${plugins[@]}" "${libraries[@]}" || symbols=failed
 
 step "find_package versions and the headers, against /usr"
 "$here/installed.sh" "$work/installed"
@@ -385,4 +396,5 @@ install_packages third
 diff -u "$work/files-first" "$work/files-third" || fail "file list differs after installing anew"
 run_consumers third
 
+[ $symbols = ok ] || fail "the installed libraries export what they must not (listed above)"
 step "removing the packages (also on failure)"
