@@ -210,15 +210,20 @@ struct Type {
 // Writes the page of the QML type declared in Source; false if it has none.
 bool WritePage(QQmlEngine& Engine, const Header& Source, const QString& ExampleDir,
                const QString& OutputDir, Type& Out) {
-    const int Element = Source.Find(QRegularExpression(R"(QML_NAMED_ELEMENT\((\w+)\))"));
+    // QML_NAMED_ELEMENT(Name), or QML_ELEMENT: the class's own name.
+    static const QRegularExpression ElementMacro(R"(\bQML_(NAMED_)?ELEMENT\b(\((\w+)\))?)");
+    const int Element = Source.Find(ElementMacro);
     if (Element < 0) return false;
-    const QString Name = QRegularExpression(R"(QML_NAMED_ELEMENT\((\w+)\))")
-                             .match(Source.Lines[Element])
-                             .captured(1);
     const int ClassLine =
         Source.Find(QRegularExpression(QStringLiteral(R"(^class\b.*\b(\w+)\s*:\s*public\b)")));
+    if (ClassLine < 0) {
+        Error(Source.Path, "a QML element outside a class");
+        return false;
+    }
     const QString ClassName =
         QRegularExpression(R"(\b(\w+)\s*:\s*public\b)").match(Source.Lines[ClassLine]).captured(1);
+    const auto Macro = ElementMacro.match(Source.Lines[Element]);
+    const QString Name = Macro.captured(1).isEmpty() ? ClassName : Macro.captured(3);
     const QString Page = "qml-" + Name.toLower();
 
     QQmlComponent Component(&Engine);
