@@ -1,3 +1,5 @@
+#include "LoadedLibraries.h"
+
 #include <SevenSegment/components/SevenSegment.h>
 #include <SevenSegment/paint/QtCanvas.h>
 
@@ -58,6 +60,9 @@ int Widgets(int argc, char** argv, const char* PluginDir) {
 
     QPluginLoader Plugin(QDir(PluginDir).absoluteFilePath("libsevensegment_designer.so"));
     if (!Plugin.load()) return std::printf("consumer: %s\n", qPrintable(Plugin.errorString())), 1;
+    // A widgets program, the Designer plugin loaded, needs no Qt Quick.
+    if (const char* Quick = LoadedLibrary("libQt6Quick"))
+        return std::printf("consumer: Qt Quick is loaded (%s)\n", Quick), 1;
     return 0;
 }
 
@@ -83,6 +88,7 @@ int main(int argc, char** argv) {
     std::puts("consumer: exact vertices received");
     if (argc > 1 && Widgets(argc, argv, argv[1]) != 0) return 1;
     std::puts(
-        "consumer: widgets in a layout, properties, signals, accessible name, Designer plugin");
+        "consumer: widgets in a layout, properties, signals, accessible name, Designer plugin, "
+        "no Qt Quick");
     return 0;
 }
