@@ -15,8 +15,57 @@ double DigitsWidth(const TSevSeg& Control, double Height) {
     const double Cells = std::max(Control.DigitCount(), 1);
     const float Space = Control.DigitSpace();
     const double Gap = Space > 0 ? Space : 0;
-    const double Gaps = Control.DecimalPoints() ? Cells : Cells - 1;
-    return Cells * (Height / 2) + Gaps * Gap;
+    const double Narrow = Control.CellText().NarrowCount;
+    const double Gaps = (Control.DecimalPoints() ? Cells : Cells - 1) + Narrow;
+    double Width = Cells * (Height / 2) + Gaps * Gap;
+    if (Narrow > 0) {
+        const float Reference = Control.ReferenceHeight();
+        const double Bar = std::max<double>(Control.CellSize(), 0);
+        Width += Narrow * (Reference > 0 ? Bar * Height / Reference : Bar);
+    }
+    return Width;
+}
+
+TRowWidth RowWidthOf(const TSevSeg& Control) {
+    return RowWidthOf(Control, Control.DigitCount(), Control.CellText().NarrowCount,
+                      Control.DecimalPoints());
+}
+
+TRowWidth RowWidthOf(const TSevSeg& Control, std::int32_t Count, std::int32_t Narrow,
+                     bool Points) {
+    const double Cells = std::max(Count, 1);
+    const double Marks = std::max(Narrow, 0);
+    const double Gaps = (Points ? Cells : Cells - 1) + Marks;
+    // A length counts within 0 … MaxLength, NaN as none: the row stays a
+    // number of pixels a layout can use.
+    const auto Length = [](float L) { return L > 0 ? std::min<double>(L, MaxLength) : 0.0; };
+    const double Gap = Length(Control.DigitSpace());
+    const double Bar = Length(Control.CellSize());
+    const double Lengths = Gaps * Gap + Marks * Bar;
+    const float Reference = Control.ReferenceHeight();
+    if (Reference > 0) return {Cells / 2 + Lengths / Reference, 0};
+    return {Cells / 2, Lengths};
+}
+
+double FitHeight(const TRowWidth& Row, double Width, double Height) {
+    if (!(Row.PerHeight > 0) || !std::isfinite(Row.Fixed)) return std::max(Height, 0.0);
+    return std::clamp((Width - Row.Fixed) / Row.PerHeight, 0.0, std::max(Height, 0.0));
+}
+
+TFaceBox CentredBox(const TRowWidth& Row, int Width, int Height) {
+    Width = std::max(Width, 0);
+    Height = std::max(Height, 0);
+    if (!(Row.PerHeight > 0) || !std::isfinite(Row.Fixed)) return {0, 0, Width, Height};
+    // Whole pixels, so that the digits land as the paint layer keeps them;
+    // the rounding never takes a row past the area.
+    const int H = static_cast<int>(std::floor(FitHeight(Row, Width, Height)));
+    const int W = static_cast<int>(std::clamp(std::round(Row.At(H)), 0.0, double(Width)));
+    return {(Width - W) / 2, (Height - H) / 2, W, H};
+}
+
+TFaceSize RowSize(const TSevSeg& Control, int Height, int MaxWidth) {
+    const double Width = std::ceil(std::max(RowWidthOf(Control).At(Height), 1.0));
+    return {static_cast<int>(std::min<double>(Width, MaxWidth)), Height};
 }
 
 namespace {
@@ -90,6 +139,7 @@ void ReadCells(const TSevSeg::TCellText& Cells, std::string& Text, std::int32_t 
 
 TDisplayFace::TDisplayFace(TSevSeg& Control) : FControl(Control), FReal(Control.Value()) {
     FControl.SetSignFirst(true);
+    FControl.SetNarrowMarks(true);
     FControl.SetReferenceHeight(FaceReferenceHeight);
     Apply();
 }
@@ -138,7 +188,7 @@ bool TDisplayFace::Apply() {
     TWritten Number;
     bool Dashes = false;
     if (FAsksText) {
-        FOverflow = !Within(std::int64_t(TextCellCount(FText)), FControl.DigitCount());
+        FOverflow = !Within(std::int64_t(CountTextCells(FText, true).Wide), FControl.DigitCount());
         Dashes = FOverflow;
     } else {
         Write(FReal, Number);
@@ -271,7 +321,7 @@ bool TDisplayFace::Fits(double Value) const {
 }
 
 bool TDisplayFace::Fits(std::string_view Text) const {
-    return Within(std::int64_t(TextCellCount(Text)), FControl.DigitCount());
+    return Within(std::int64_t(CountTextCells(Text, true).Wide), FControl.DigitCount());
 }
 
 } // namespace SevenSegment

@@ -134,10 +134,131 @@ std::int64_t LastInStretch(const F& Offset, std::int64_t First, std::int64_t Las
     return Lo;
 }
 
+// As CellsMeeting, for cells whose offsets run monotonically with the index
+// but not at one stride (a row with narrow cells): the first and last cells
+// that can meet are found by halving, and one index is added on each side for
+// the rounding of the offsets.
+template <class F>
+std::pair<std::int64_t, std::int64_t> CellsMeetingAt(const TBand& Band, const TExtent& Across,
+                                                     const F& Offset, std::int64_t Count,
+                                                     bool Rising) {
+    constexpr std::pair<std::int64_t, std::int64_t> None{0, -1};
+    if (Across.Empty() || Count < 1) return None;
+    // The first index in [0, Count] at which Test turns from false to true.
+    auto FirstWhere = [Count](auto&& Test) {
+        std::int64_t Lo = 0, Hi = Count;
+        while (Lo < Hi) {
+            const std::int64_t Mid = Lo + (Hi - Lo) / 2;
+            if (Test(Mid))
+                Hi = Mid;
+            else
+                Lo = Mid + 1;
+        }
+        return Lo;
+    };
+    // Past the band's low end, and not yet past its high end.
+    auto ReachesLo = [&](std::int64_t i) { return Extended(Offset(i)) + Across.Hi >= Band.Lo; };
+    auto PastHi = [&](std::int64_t i) { return Extended(Offset(i)) + Across.Lo > Band.Hi; };
+    std::int64_t First = 0, Last = 0;
+    if (Rising) {
+        First = FirstWhere(ReachesLo);
+        Last = FirstWhere(PastHi) - 1;
+    } else {
+        First = FirstWhere([&](std::int64_t i) { return !PastHi(i); });
+        Last = FirstWhere([&](std::int64_t i) { return !ReachesLo(i); }) - 1;
+    }
+    First = std::max<std::int64_t>(First - 1, 0);
+    Last = std::min<std::int64_t>(Last + 1, Count - 1);
+    if (First > Last) return None;
+    return {First, Last};
+}
+
 void FillDot(fw::TCanvas& C, const fw::TRectF& Dot, TAlphaColor Color, float Opac) {
     C.Fill.Kind = fw::TBrushKind::Solid;
     C.Fill.Color = Color;
     C.FillRect(Dot, 0, 0, fw::AllCorners, Opac, fw::TCornerType::Round);
+}
+
+// A rectangle's ring of width W just inside its edge, as four rectangles
+// that meet without overlapping: the top and bottom bands across the whole
+// width, the sides between them. A rectangle too small for a hole is filled.
+void FillDotOutline(fw::TCanvas& C, const fw::TRectF& Dot, float W, TAlphaColor Color,
+                    float Opac) {
+    const Extended L = std::min(Dot.Left, Dot.Right), R = std::max(Dot.Left, Dot.Right);
+    const Extended T = std::min(Dot.Top, Dot.Bottom), B = std::max(Dot.Top, Dot.Bottom);
+    if (!(2 * Extended(W) < R - L && 2 * Extended(W) < B - T)) {
+        FillDot(C, Dot, Color, Opac);
+        return;
+    }
+    const float Li = ToSingle(L + W), Ri = ToSingle(R - W), Ti = ToSingle(T + W),
+                Bi = ToSingle(B - W);
+    const float Lo = ToSingle(L), Ro = ToSingle(R), To = ToSingle(T), Bo = ToSingle(B);
+    FillDot(C, {Lo, To, Ro, Ti}, Color, Opac);
+    FillDot(C, {Lo, Bi, Ro, Bo}, Color, Opac);
+    FillDot(C, {Lo, Ti, Li, Bi}, Color, Opac);
+    FillDot(C, {Ri, Ti, Ro, Bi}, Color, Opac);
+}
+
+// A convex polygon's ring of width W just inside its edge: for each edge, the
+// quad between it and the same edge moved inwards by W, whose corners are
+// where the moved edges meet. The quads tile the ring without overlapping.
+// A polygon that is not convex, or too thin for the moved edges to keep
+// their order, is filled whole. Computed on the stack.
+void FillOutline(fw::TCanvas& C, std::span<const fw::TPointF, 6> Polygon, float W, float Opac) {
+    std::array<fw::TPointF, 6> P;
+    std::size_t N = 0;
+    bool Finite = true;
+    for (const fw::TPointF& V : Polygon) {
+        Finite = Finite && std::isfinite(V.X) && std::isfinite(V.Y);
+        if (N == 0 || V.X != P[N - 1].X || V.Y != P[N - 1].Y) P[N++] = V;
+    }
+    while (N > 1 && P[N - 1].X == P[0].X && P[N - 1].Y == P[0].Y)
+        --N;
+    auto Whole = [&] { C.FillPolygon(Polygon, Opac); };
+    if (!Finite || N < 3) return Whole();
+    auto X = [&](std::size_t i) { return Extended(P[i % N].X); };
+    auto Y = [&](std::size_t i) { return Extended(P[i % N].Y); };
+    Extended Area = 0;
+    for (std::size_t i = 0; i < N; ++i)
+        Area += X(i) * Y(i + 1) - X(i + 1) * Y(i);
+    if (Area == 0) return Whole();
+    const Extended Sign = Area > 0 ? 1 : -1;
+    for (std::size_t i = 0; i < N; ++i) {
+        const Extended Turn = (X(i + 1) - X(i)) * (Y(i + 2) - Y(i + 1)) -
+                              (Y(i + 1) - Y(i)) * (X(i + 2) - X(i + 1));
+        if (Turn * Sign < 0) return Whole();
+    }
+    // Each edge moved inwards: a point on it and its direction.
+    std::array<Extended, 6> Ax, Ay, Dx, Dy;
+    for (std::size_t i = 0; i < N; ++i) {
+        Dx[i] = X(i + 1) - X(i);
+        Dy[i] = Y(i + 1) - Y(i);
+        const Extended Length = std::hypot(Dx[i], Dy[i]);
+        Ax[i] = X(i) - Sign * Dy[i] / Length * W;
+        Ay[i] = Y(i) + Sign * Dx[i] / Length * W;
+    }
+    std::array<fw::TPointF, 6> Q;
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::size_t k = (i + N - 1) % N; // the edge that ends at vertex i
+        const Extended Cross = Dx[k] * Dy[i] - Dy[k] * Dx[i];
+        Extended Qx = Ax[i], Qy = Ay[i]; // edges in line: where the moved edge starts
+        if (std::fabs(Cross) > 1e-12L * std::hypot(Dx[k], Dy[k]) * std::hypot(Dx[i], Dy[i])) {
+            const Extended t = ((Ax[i] - Ax[k]) * Dy[i] - (Ay[i] - Ay[k]) * Dx[i]) / Cross;
+            Qx = Ax[k] + t * Dx[k];
+            Qy = Ay[k] + t * Dy[k];
+        }
+        Q[i] = {ToSingle(Qx), ToSingle(Qy)};
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::size_t j = (i + 1) % N;
+        const Extended Along = (Extended(Q[j].X) - Q[i].X) * Dx[i] + (Extended(Q[j].Y) - Q[i].Y) * Dy[i];
+        if (Along < 0) return Whole();
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::size_t j = (i + 1) % N;
+        const std::array<fw::TPointF, 4> Quad{{P[i], P[j], Q[j], Q[i]}};
+        C.FillPolygon(Quad, Opac);
+    }
 }
 
 } // namespace
@@ -266,6 +387,26 @@ TSevSeg::TCellShape::TCellShape(float HInd, float AWInd, float S, float T, float
     }
 }
 
+struct TSevSeg::TMarkShape {
+    // The cell's width, a bar's thickness; the colon's dots and the
+    // apostrophe's bar, down; where any of them can lie across.
+    float W, UpperTop, UpperBottom, LowerTop, LowerBottom, TickBottom;
+    TExtent Across;
+
+    TMarkShape(float HInd, float T) : W(T) {
+        using E = Extended;
+        // Each dot is centred in a half of the digit between its bars: the
+        // upper one at H/4 + T/4, the lower one as far above the bottom.
+        UpperTop = ToSingle(E(HInd) / 4 - E(T) / 4);
+        UpperBottom = ToSingle(E(HInd) / 4 + E(T) * 3 / 4);
+        LowerTop = ToSingle(E(HInd) - (E(HInd) / 4 + E(T) * 3 / 4));
+        LowerBottom = ToSingle(E(HInd) - (E(HInd) / 4 - E(T) / 4));
+        TickBottom = ToSingle(std::min(E(T) * 2, E(HInd) / 2));
+        Across.Add(0);
+        Across.Add(T);
+    }
+};
+
 // ---------------------------------------------------------------- TSevSeg
 
 TSevSeg::TSevSeg(fw::TComponent* AOwner) : fw::TControl(AOwner) {
@@ -338,8 +479,28 @@ void TSevSeg::SetText(std::string_view Value) {
     if (Value == FText) return;
     // Both keep their storage: a new text no longer than any before takes no heap.
     FText.assign(Value);
-    FUnshown = SevenSegment::TextCells(FText, FTextCells);
+    SplitText();
+    Repaint();
+}
+
+void TSevSeg::SplitText() {
+    FUnshown = SevenSegment::TextCells(FText, FTextCells, FNarrowMarks);
+    FNarrowAt.clear();
+    for (std::size_t I = 0; I < FTextCells.size() && FNarrowMarks; ++I)
+        if (IsNarrowMark(FTextCells[I].Char)) FNarrowAt.push_back(static_cast<std::int32_t>(I));
     ++FTextStamp;
+}
+
+void TSevSeg::SetNarrowMarks(bool Value) {
+    if (Value == FNarrowMarks) return;
+    FNarrowMarks = Value;
+    SplitText();
+    Repaint();
+}
+
+void TSevSeg::SetOutline(float Value) {
+    if (Value == FOutline || (std::isnan(Value) && std::isnan(FOutline))) return;
+    FOutline = Value;
     Repaint();
 }
 
@@ -385,23 +546,38 @@ std::string_view TSevSeg::Encode(char ValF) {
 }
 
 void TSevSeg::CalcDraw() {
+    // The padded text is never built, so a paint touches no heap.
+    const TCellText Cells = CellText();
+    // Narrow cells stand besides the digit cells, each with its gap.
+    const Extended Narrow = Cells.NarrowCount;
     // With points the row ends with a gap too, for the last cell's point.
-    const Extended Gaps = FDecimalPoints ? Extended(FDigitCount) : Extended(FDigitCount) - 1;
+    const Extended Gaps =
+        (FDecimalPoints ? Extended(FDigitCount) : Extended(FDigitCount) - 1) + Narrow;
     float T = FCellSize;
     float S = FCellSpace;
     float D = FDigitSpace;
     if (FReferenceHeight > 0) {
-        const Extended Scale = LengthScale(Gaps);
+        const Extended Scale = LengthScale(Gaps, Narrow);
         const auto Scaled = [Scale](float L) { return ToSingle(Extended(L) * Scale); };
         T = Scaled(T);
         S = Scaled(S);
         D = Scaled(D);
     }
-    FWidthInd = ToSingle((Extended(Width()) - Gaps * D) / Extended(FDigitCount));
+    // A narrow cell is as wide as a bar is thick.
+    FWidthInd = Cells.NarrowCount == 0
+                    ? ToSingle((Extended(Width()) - Gaps * D) / Extended(FDigitCount))
+                    : ToSingle((Extended(Width()) - Gaps * D - Narrow * T) / Extended(FDigitCount));
     if (FDigitCount < 1) return;
 
     const TCellShape Shape(Height(), FWidthInd, S, T, D, FDecimalPoints);
+    const TMarkShape Mark(Height(), T);
     const Extended Stride = Extended(FWidthInd) + D;
+    // Each narrow cell before a cell moves it back by this much.
+    const Extended Shrink = Extended(FWidthInd) - T;
+    auto Offset = [&](std::int64_t i) {
+        if (Cells.NarrowCount == 0) return ToSingle(Stride * i);
+        return ToSingle(Stride * i - Extended(Cells.NarrowBefore(i)) * Shrink);
+    };
 
     // On a canvas that shows only part of the control, the cells that can
     // meet that part are found directly, so a paint costs what shows,
@@ -410,15 +586,31 @@ void TSevSeg::CalcDraw() {
     const TBand Across = BandOf(Area.Left, Area.Right);
     const TBand Down = BandOf(Area.Top, Area.Bottom);
     const bool Culled = Across.Limited() || Down.Limited();
-    std::int64_t First = 0;
-    std::int64_t Last = std::int64_t(FDigitCount) - 1;
+    const std::int64_t Count = Cells.Count();
+    // The cells to look at, one run or, where the offsets do not run one
+    // way (narrow cells going the other way from digit cells), the padding
+    // and the body apart: the body is no longer than the text.
+    std::pair<std::int64_t, std::int64_t> Runs[2] = {{0, Count - 1}, {0, -1}};
     if (Culled) {
         if (Shape.Down.Empty() || !Down.Meets(Shape.Down.Lo, Shape.Down.Hi)) return;
-        std::tie(First, Last) = CellsMeeting(Across, Shape.Across, Stride, FDigitCount);
+        if (Cells.NarrowCount == 0) {
+            Runs[0] = CellsMeeting(Across, Shape.Across, Stride, Count);
+        } else {
+            TExtent Any = Shape.Across;
+            Any.Add(Mark.Across.Lo);
+            Any.Add(Mark.Across.Hi);
+            const Extended MarkStride = Extended(T) + D;
+            if (!std::isfinite(Stride) || !std::isfinite(MarkStride)) return;
+            if ((Stride >= 0 && MarkStride >= 0) || (Stride <= 0 && MarkStride <= 0)) {
+                Runs[0] = CellsMeetingAt(Across, Any, Offset, Count, Stride + MarkStride >= 0);
+            } else {
+                const std::int64_t Plain = Count - Cells.BodyLength();
+                Runs[0] = CellsMeeting(Across, Shape.Across, Stride, Plain);
+                Runs[1] = {Plain, Count - 1};
+            }
+        }
     }
 
-    // The padded text is never built, so a paint touches no heap.
-    const TCellText Cells = CellText();
     // With no stride (a row of far more cells than its width holds, where
     // the cell width rounds to minus the gap) every cell lies on the first,
     // and a padding cell repeats the one before it fill for fill: drawn again
@@ -427,44 +619,54 @@ void TSevSeg::CalcDraw() {
     const std::int64_t PadFirst = Cells.SignFirst ? 1 : 0;
     const std::int64_t PadLast = PadFirst + Cells.Pad - 1;
     const bool Stacked = Culled && Stride == 0;
-    // A row of more cells in view than a screen has columns, or of cells far
-    // wider than their pitch: drawn cell by cell, such a row would cost its
-    // count, not what lands on the screen. Its cells are taken in stretches of
-    // x as long as a unit, or a quarter of a cell (of the area in view, for
-    // cells wider than that), and of each stretch only the last cell is
-    // drawn, the one that lies on top: then at most a few cells stack on any
-    // point, and a row of billions costs about its width. Cells many times
-    // wider than the view (a huge negative width) each cover all of it: their
-    // stretch is a share of the cell, or every one of them would be drawn.
-    Extended Stretch = 1;
-    if (Culled && Stride != 0 && Last - First > DenseCells) {
-        const Extended Cell = Extended(Shape.Across.Hi) - Shape.Across.Lo;
-        const Extended View = Across.Hi - Across.Lo;
-        Stretch = std::max<Extended>(
-            {1, std::min(Cell, View) / DenseOverlap, Cell / (DenseOverlap * DenseOverlap)});
-    }
-    const bool Dense =
-        Culled && Stride != 0 && Last - First > DenseCells && std::fabs(Stride) < Stretch;
-    auto Offset = [&](std::int64_t i) { return ToSingle(Stride * i); };
-    for (std::int64_t i = First; i <= Last; ++i) {
-        if (Stacked && i > PadFirst && i <= PadLast) i = PadLast + 1;
-        if (i > Last) break;
-        if (Dense) i = LastInStretch(Offset, i, Last, Stride > 0, Stretch);
-        const float OfsetI = Offset(i);
-        if (Culled && !Across.Meets(ToSingle(Extended(OfsetI) + Shape.Across.Lo),
-                                    ToSingle(Extended(OfsetI) + Shape.Across.Hi)))
-            continue;
-        CalcSeg(Shape, OfsetI, CellCode(Cells.At(i)), Cells.Point(i));
+    for (std::size_t Run = 0; Run < std::size(Runs); ++Run) {
+        const auto [First, Last] = Runs[Run];
+        // A row of more cells in view than a screen has columns, or of cells
+        // far wider than their pitch: drawn cell by cell, such a row would
+        // cost its count, not what lands on the screen. Its cells are taken
+        // in stretches of x as long as a unit, or a quarter of a cell (of the
+        // area in view, for cells wider than that), and of each stretch only
+        // the last cell is drawn, the one that lies on top: then at most a
+        // few cells stack on any point, and a row of billions costs about its
+        // width. Cells many times wider than the view (a huge negative width)
+        // each cover all of it: their stretch is a share of the cell, or
+        // every one of them would be drawn.
+        Extended Stretch = 1;
+        if (Culled && Stride != 0 && Last - First > DenseCells) {
+            const Extended Cell = Extended(Shape.Across.Hi) - Shape.Across.Lo;
+            const Extended View = Across.Hi - Across.Lo;
+            Stretch = std::max<Extended>(
+                {1, std::min(Cell, View) / DenseOverlap, Cell / (DenseOverlap * DenseOverlap)});
+        }
+        const bool Dense = Culled && Stride != 0 && Last - First > DenseCells &&
+                           std::fabs(Stride) < Stretch && Run == 0;
+        for (std::int64_t i = First; i <= Last; ++i) {
+            if (Stacked && i > PadFirst && i <= PadLast) i = PadLast + 1;
+            if (i > Last) break;
+            if (Dense) i = LastInStretch(Offset, i, Last, Stride > 0, Stretch);
+            const float OfsetI = Offset(i);
+            const bool Narrowed = Cells.Narrow(i);
+            const TExtent& Extent = Narrowed ? Mark.Across : Shape.Across;
+            if (Culled && !Across.Meets(ToSingle(Extended(OfsetI) + Extent.Lo),
+                                        ToSingle(Extended(OfsetI) + Extent.Hi)))
+                continue;
+            if (Narrowed)
+                CalcMark(Mark, OfsetI, Cells.At(i));
+            else
+                CalcSeg(Shape, OfsetI, CellCode(Cells.At(i)), Cells.Point(i));
+        }
     }
 }
 
-Extended TSevSeg::LengthScale(Extended Gaps) const {
+Extended TSevSeg::LengthScale(Extended Gaps, Extended Narrow) const {
     // The row the lengths were given for: cells half as wide as the reference
-    // height, with their gaps. A control narrower than that in proportion
-    // scales by its width, so that bars never outgrow their cells.
+    // height, narrow cells as wide as a bar, with their gaps. A control
+    // narrower than that in proportion scales by its width, so that bars
+    // never outgrow their cells.
     const Extended Reference = FReferenceHeight;
     const Extended ByHeight = Extended(Height()) / Reference;
-    const Extended Row = Extended(FDigitCount) * Reference / 2 + Gaps * FDigitSpace;
+    Extended Row = Extended(FDigitCount) * Reference / 2 + Gaps * FDigitSpace;
+    if (Narrow > 0) Row += Narrow * FCellSize;
     if (!(FDigitCount > 0 && Row > 0)) return ByHeight;
     return std::min(ByHeight, Extended(Width()) / Row);
 }
@@ -487,16 +689,37 @@ TSevSeg::TCellText TSevSeg::CellText() const {
         Cells.ShowsText = true;
         Cells.Text = FTextCells.data();
         Cells.TextStamp = FTextStamp;
+        Cells.NarrowAt = FNarrowAt.data();
         Length = static_cast<std::int64_t>(FTextCells.size());
         First = Length > 0 ? FTextCells[0].Char : 0;
     }
-    // A text longer than the cells loses its right end.
-    Length = std::min<std::int64_t>(Length, FDigitCount);
+    // A text longer than the cells loses its right end; narrow cells come
+    // besides the digit cells, as many as the cells kept hold.
+    std::int64_t Narrow = 0;
+    if (Cells.ShowsText && !FNarrowAt.empty()) {
+        const auto NarrowIn = [&](std::int64_t L) {
+            return std::lower_bound(FNarrowAt.begin(), FNarrowAt.end(), L) - FNarrowAt.begin();
+        };
+        // The longest start of the text with at most DigitCount digit cells.
+        std::int64_t Lo = std::min<std::int64_t>(Length, FDigitCount), Hi = Length;
+        while (Lo < Hi) {
+            const std::int64_t Mid = Lo + (Hi - Lo + 1) / 2;
+            if (Mid - NarrowIn(Mid) <= FDigitCount)
+                Lo = Mid;
+            else
+                Hi = Mid - 1;
+        }
+        Length = Lo;
+        Narrow = NarrowIn(Length);
+        Cells.NarrowCount = static_cast<std::int32_t>(Narrow);
+    } else {
+        Length = std::min<std::int64_t>(Length, FDigitCount);
+    }
     if (Cells.ShowsText)
         Cells.TextLength = static_cast<std::int32_t>(Length);
     else
         Cells.Chars.Length = static_cast<std::uint8_t>(Length);
-    Cells.Pad = FDigitCount - static_cast<std::int32_t>(Length);
+    Cells.Pad = FDigitCount - static_cast<std::int32_t>(Length - Narrow);
     const bool Number = FContent != TSevSegContent::ctText;
     Cells.PadChar = Number && !FHideNonsign ? '0' : '*';
     Cells.SignFirst = FSignFirst && Cells.PadChar == '0' && Cells.Pad > 0 && First == '-';
@@ -536,6 +759,18 @@ void TSevSeg::CalcSeg(const TCellShape& C, float X0, std::string_view Cod, bool 
                   Point ? 1.0f : Opac);
 }
 
+void TSevSeg::CalcMark(const TMarkShape& M, float X0, char Mark) {
+    const float Left = X0;
+    const float Right = ToSingle(Extended(X0) + M.W);
+    const TAlphaColor On = LitColor();
+    if (Mark == ':') {
+        DrawPoint({Left, M.UpperTop, Right, M.UpperBottom}, On, 1);
+        DrawPoint({Left, M.LowerTop, Right, M.LowerBottom}, On, 1);
+    } else {
+        DrawPoint({Left, 0, Right, M.TickBottom}, On, 1);
+    }
+}
+
 void TSevSeg::Draw(float px1, float py1, float px2, float py2, float px3, float py3, float px4,
                    float py4, float px5, float py5, float px6, float py6, TAlphaColor pColor,
                    float Opac) {
@@ -550,11 +785,17 @@ void TSevSeg::Draw(float px1, float py1, float px2, float py2, float px3, float 
     fw::TCanvas& C = Canvas();
     C.Fill.Kind = fw::TBrushKind::Solid;
     C.Fill.Color = pColor;
-    C.FillPolygon(MyPolygon, Opac);
+    if (FOutline > 0)
+        FillOutline(C, MyPolygon, FOutline, Opac);
+    else
+        C.FillPolygon(MyPolygon, Opac);
 }
 
 void TSevSeg::DrawPoint(const fw::TRectF& Rect, TAlphaColor pColor, float Opac) {
-    FillDot(Canvas(), Rect, pColor, Opac);
+    if (FOutline > 0)
+        FillDotOutline(Canvas(), Rect, FOutline, pColor, Opac);
+    else
+        FillDot(Canvas(), Rect, pColor, Opac);
 }
 
 // ---------------------------------------------------------------- TSeparator

@@ -131,7 +131,7 @@ void SevenSegmentDisplay::TakeStock(bool Overflowed) {
     const TFaceRecord Now = TFaceRecord::Of(d->Control, d->Face);
     const TFaceRecord Was = std::exchange(d->Last, Now);
     if (Now.DigitCount != Was.DigitCount || Now.DigitSpace != Was.DigitSpace ||
-        Now.Points != Was.Points)
+        Now.Points != Was.Points || Now.Cells.NarrowCount != Was.Cells.NarrowCount)
         UpdateImplicitSize();
     const bool sameShape = Now.DigitCount == Was.DigitCount && Now.CellSize == Was.CellSize &&
                            Now.CellSpace == Was.CellSpace && Now.DigitSpace == Was.DigitSpace &&
@@ -158,7 +158,7 @@ void SevenSegmentDisplay::TakeStock(bool Overflowed) {
         if (isSignalConnected(QMetaMethod::fromSignal(&SevenSegmentDisplay::textChanged)))
             Q_EMIT textChanged(text());
         if (d->Face.AsksText() && d->Control.UnshownCount() > 0) {
-            const std::u32string unshown = UnshownCharacters(d->Face.Text());
+            const std::u32string unshown = UnshownCharacters(d->Face.Text(), true);
             Q_EMIT textRejected(
                 QString::fromUcs4(unshown.data(), static_cast<qsizetype>(unshown.size())));
         }

@@ -129,7 +129,7 @@ TEST(DesignerPlugin, ThePropertySheetOffersEveryProperty) {
     const std::vector<std::vector<const char*>> expected = {
         {"value", "realValue", "decimals", "mode", "text", "digitCount", "segmentThickness",
          "segmentGap", "digitGap", "scaleWithSize", "hideLeadingZeros", "alwaysShowDecimalPoints",
-         "litColor", "unlitColor", "unlitOpacity", "keepAspectRatio"},
+         "litColor", "unlitColor", "unlitOpacity", "keepAspectRatio", "stretchDigits"},
         {"dotCount", "lit", "litColor", "unlitColor", "unlitOpacity", "blinkInterval",
          "scaleWithSize"},
     };
