@@ -58,7 +58,9 @@ TFaceBox CentredBox(const TRowWidth& Row, int Width, int Height) {
     if (!(Row.PerHeight > 0) || !std::isfinite(Row.Fixed)) return {0, 0, Width, Height};
     // Whole pixels, so that the digits land as the paint layer keeps them;
     // the rounding never takes a row past the area.
-    const int H = static_cast<int>(std::floor(FitHeight(Row, Width, Height)));
+    // A height a rounding error short of a whole pixel is that pixel.
+    const double Fit = FitHeight(Row, Width, Height);
+    const int H = static_cast<int>(std::min<double>(std::floor(Fit + 1e-6), Height));
     const int W = static_cast<int>(std::clamp(std::round(Row.At(H)), 0.0, double(Width)));
     return {(Width - W) / 2, (Height - H) / 2, W, H};
 }
