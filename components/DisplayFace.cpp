@@ -31,8 +31,7 @@ TRowWidth RowWidthOf(const TSevSeg& Control) {
                       Control.DecimalPoints());
 }
 
-TRowWidth RowWidthOf(const TSevSeg& Control, std::int32_t Count, std::int32_t Narrow,
-                     bool Points) {
+TRowWidth RowWidthOf(const TSevSeg& Control, std::int32_t Count, std::int32_t Narrow, bool Points) {
     const double Cells = std::max(Count, 1);
     const double Marks = std::max(Narrow, 0);
     const double Gaps = (Points ? Cells : Cells - 1) + Marks;

@@ -102,8 +102,7 @@ inline bool IsNarrowMark(char Ch) noexcept {
 /// With NarrowMarks, ':' and '\'' take a narrow cell each (Char ':' or
 /// '\''), whose point a '.' never lights: "12:30" is four digit cells and
 /// a colon's. Without, they have no glyph, as any other character.
-SEVSEG_COMPONENTS_EXPORT std::size_t TextCells(std::string_view Text,
-                                               std::vector<TTextCell>& Cells,
+SEVSEG_COMPONENTS_EXPORT std::size_t TextCells(std::string_view Text, std::vector<TTextCell>& Cells,
                                                bool NarrowMarks = false);
 
 /// How many cells TextCells makes of Text, without keeping them.

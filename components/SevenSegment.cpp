@@ -182,8 +182,7 @@ void FillDot(fw::TCanvas& C, const fw::TRectF& Dot, TAlphaColor Color, float Opa
 // A rectangle's ring of width W just inside its edge, as four rectangles
 // that meet without overlapping: the top and bottom bands across the whole
 // width, the sides between them. A rectangle too small for a hole is filled.
-void FillDotOutline(fw::TCanvas& C, const fw::TRectF& Dot, float W, TAlphaColor Color,
-                    float Opac) {
+void FillDotOutline(fw::TCanvas& C, const fw::TRectF& Dot, float W, TAlphaColor Color, float Opac) {
     const Extended L = std::min(Dot.Left, Dot.Right), R = std::max(Dot.Left, Dot.Right);
     const Extended T = std::min(Dot.Top, Dot.Bottom), B = std::max(Dot.Top, Dot.Bottom);
     if (!(2 * Extended(W) < R - L && 2 * Extended(W) < B - T)) {
@@ -224,8 +223,8 @@ void FillOutline(fw::TCanvas& C, std::span<const fw::TPointF, 6> Polygon, float 
     if (Area == 0) return Whole();
     const Extended Sign = Area > 0 ? 1 : -1;
     for (std::size_t i = 0; i < N; ++i) {
-        const Extended Turn = (X(i + 1) - X(i)) * (Y(i + 2) - Y(i + 1)) -
-                              (Y(i + 1) - Y(i)) * (X(i + 2) - X(i + 1));
+        const Extended Turn =
+            (X(i + 1) - X(i)) * (Y(i + 2) - Y(i + 1)) - (Y(i + 1) - Y(i)) * (X(i + 2) - X(i + 1));
         if (Turn * Sign < 0) return Whole();
     }
     // Each edge moved inwards: a point on it and its direction.
@@ -251,7 +250,8 @@ void FillOutline(fw::TCanvas& C, std::span<const fw::TPointF, 6> Polygon, float 
     }
     for (std::size_t i = 0; i < N; ++i) {
         const std::size_t j = (i + 1) % N;
-        const Extended Along = (Extended(Q[j].X) - Q[i].X) * Dx[i] + (Extended(Q[j].Y) - Q[i].Y) * Dy[i];
+        const Extended Along =
+            (Extended(Q[j].X) - Q[i].X) * Dx[i] + (Extended(Q[j].Y) - Q[i].Y) * Dy[i];
         if (Along < 0) return Whole();
     }
     for (std::size_t i = 0; i < N; ++i) {

@@ -170,8 +170,7 @@ void SeparatorWidget::changeEvent(QEvent* event) {
     detail::FollowChange(*this, d->Host, d->Control, d->Colors, detail::ContentsArea(*this),
                          *event);
     // A new palette may bring new colours.
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
-        TakeStock();
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) TakeStock();
     QWidget::changeEvent(event);
 }
 

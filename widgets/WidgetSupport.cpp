@@ -1,5 +1,6 @@
 #include "WidgetSupport.h"
 
+#include "SevenSegment/LCDNumber.h"
 #include "SevenSegment/SeparatorWidget.h"
 #include "SevenSegment/SevenSegmentWidget.h"
 
@@ -151,6 +152,14 @@ private:
     }
 };
 
+class LCDNumberAccessible final : public ShownTextAccessible {
+public:
+    using ShownTextAccessible::ShownTextAccessible;
+
+private:
+    QString Shown() const override { return static_cast<LCDNumber*>(widget())->shownText(); }
+};
+
 class SeparatorAccessible final : public ShownTextAccessible {
 public:
     using ShownTextAccessible::ShownTextAccessible;
@@ -174,6 +183,7 @@ private:
 QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (auto* w = qobject_cast<SevenSegmentWidget*>(object)) return new SevenSegmentAccessible(w);
     if (auto* w = qobject_cast<SeparatorWidget*>(object)) return new SeparatorAccessible(w);
+    if (auto* w = qobject_cast<LCDNumber*>(object)) return new LCDNumberAccessible(w);
     return nullptr;
 }
 

@@ -13,8 +13,8 @@
 
 #include <QAccessible>
 #include <QColor>
-#include <QPainter>
 #include <QEvent>
+#include <QPainter>
 #include <QWidget>
 
 #include <optional>
@@ -106,7 +106,8 @@ public:
         if (FApplying) return false;
         FLitSet = FLitSet || control.ColorOn() != FOn;
         FUnlitSet = FUnlitSet || control.ColorOff() != FOff;
-        if (!FUnlitSet && control.ColorOff() != control.ColorOn()) Apply(control, control.ColorOn());
+        if (!FUnlitSet && control.ColorOff() != control.ColorOn())
+            Apply(control, control.ColorOn());
         return true;
     }
 

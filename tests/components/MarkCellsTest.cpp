@@ -126,11 +126,9 @@ TEST(MarkCells, DigitCellsCountAndMarksComeBesides) {
         const char* Reading;
     };
     const Case Cases[] = {
-        {"12:30", 4, 0, 1, "12:30"},   {"12:30", 6, 2, 1, "12:30"},
-        {"12:30", 2, 0, 1, "12:"},     {"12:30", 1, 0, 0, "1"},
-        {"1:2:3", 3, 0, 2, "1:2:3"},   {"12'30\"", 5, 0, 1, "12'30"},
-        {":", 2, 2, 1, ":"},           {"::1", 1, 0, 2, "::1"},
-        {"12:30:45", 6, 0, 2, "12:30:45"},
+        {"12:30", 4, 0, 1, "12:30"}, {"12:30", 6, 2, 1, "12:30"}, {"12:30", 2, 0, 1, "12:"},
+        {"12:30", 1, 0, 0, "1"},     {"1:2:3", 3, 0, 2, "1:2:3"}, {"12'30\"", 5, 0, 1, "12'30"},
+        {":", 2, 2, 1, ":"},         {"::1", 1, 0, 2, "::1"},     {"12:30:45", 6, 0, 2, "12:30:45"},
     };
     for (const Case& C : Cases) {
         TSevSeg S(nullptr);
@@ -322,8 +320,8 @@ TEST(MarkCells, OutlinesTileTheRing) {
         double Perimeter = 0;
         const auto& P = F.Fills[Seg].Points;
         for (std::size_t I = 0; I < P.size(); ++I)
-            Perimeter += std::hypot(double(P[(I + 1) % 6].X) - P[I].X,
-                                    double(P[(I + 1) % 6].Y) - P[I].Y);
+            Perimeter +=
+                std::hypot(double(P[(I + 1) % 6].X) - P[I].X, double(P[(I + 1) % 6].Y) - P[I].Y);
         EXPECT_LT(Sum, Ring * Perimeter) << Seg;
         EXPECT_GT(Sum, Ring * Perimeter - 6 * 3 * Ring * Ring) << Seg;
         EXPECT_LT(Sum, Whole) << Seg;
@@ -416,7 +414,8 @@ TEST(MarkCells, ProportionsFitAndCentre) {
     const SevenSegment::TRowWidth Fixed = SevenSegment::RowWidthOf(S);
     EXPECT_DOUBLE_EQ(Fixed.PerHeight, 2);
     EXPECT_DOUBLE_EQ(Fixed.Fixed, 36);
-    EXPECT_EQ(SevenSegment::CentredBox(Fixed, 236, 500), (SevenSegment::TFaceBox{0, 200, 236, 100}));
+    EXPECT_EQ(SevenSegment::CentredBox(Fixed, 236, 500),
+              (SevenSegment::TFaceBox{0, 200, 236, 100}));
     const SevenSegment::TRowWidth Odd{0, 10};
     EXPECT_EQ(SevenSegment::CentredBox(Odd, 30, 40), (SevenSegment::TFaceBox{0, 0, 30, 40}));
     EXPECT_EQ(SevenSegment::FitHeight(Row, 1e300, 20), 20);

@@ -134,7 +134,7 @@ TEST(SevenSegmentWidgetLayout, DigitsKeepTheirProportionsInEveryLayoutOrStretch)
 // rows: the row at that height, its gaps scaled with it (12 at 80), rounded up.
 TEST(SevenSegmentWidgetLayout, HintsFollowTheDigitsAndTheAspectCanBeKept) {
     SevenSegmentWidget w;
-    EXPECT_EQ(w.sizeHint(), QSize(27, 23));         // 2 x 11.5 + 3.45
+    EXPECT_EQ(w.sizeHint(), QSize(27, 23));        // 2 x 11.5 + 3.45
     EXPECT_EQ(w.minimumSizeHint(), QSize(14, 12)); // 2 x 6 + 1.8
     w.setDigitCount(8);
     EXPECT_EQ(w.sizeHint(), QSize(117, 23)); // 8 x 11.5 + 7 x 3.45
@@ -143,7 +143,7 @@ TEST(SevenSegmentWidgetLayout, HintsFollowTheDigitsAndTheAspectCanBeKept) {
     EXPECT_EQ(w.sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
     EXPECT_EQ(w.sizePolicy().verticalPolicy(), QSizePolicy::Minimum);
     w.setDigitCount(4);
-    w.setText("12:30"); // the colon's narrow cell: as wide as a bar, and a gap
+    w.setText("12:30");                     // the colon's narrow cell: as wide as a bar, and a gap
     EXPECT_EQ(w.sizeHint(), QSize(63, 23)); // 4 x 11.5 + 4 x 3.45 + 2.875
     QLCDNumber peer;
     EXPECT_EQ(w.sizeHint().height(), peer.sizeHint().height());

@@ -19,8 +19,8 @@ namespace SevenSegment {
 /// it a height of at least twice its width. Lit dots are drawn in litColor,
 /// the palette's WindowText until set (a style sheet's color, a dark theme);
 /// unlit dots in unlitColor (litColor until set) at unlitOpacity; a disabled
-/// widget draws lit dots in the palette's disabled WindowText colour. Transparent background unless autoFillBackground or a
-/// style sheet says otherwise. Assistive technology reads it as ":" or ".",
+/// widget draws lit dots in the palette's disabled WindowText colour. Transparent background unless
+/// autoFillBackground or a style sheet says otherwise. Assistive technology reads it as ":" or ".",
 /// checked while lit.
 ///
 /// Size hints: 12 wide (the dots' side beside digits 80 high) and 48 high;
@@ -34,8 +34,8 @@ class SEVSEG_WIDGETS_EXPORT SeparatorWidget : public QWidget {
     /// Whether the dots are lit.
     Q_PROPERTY(bool lit READ isLit WRITE setLit NOTIFY litChanged)
     /// Colour of lit dots; the palette's WindowText until set.
-    Q_PROPERTY(QColor litColor READ litColor WRITE setLitColor RESET resetLitColor NOTIFY
-                   litColorChanged)
+    Q_PROPERTY(
+        QColor litColor READ litColor WRITE setLitColor RESET resetLitColor NOTIFY litColorChanged)
     /// Colour of unlit dots; litColor until set.
     Q_PROPERTY(QColor unlitColor READ unlitColor WRITE setUnlitColor RESET resetUnlitColor NOTIFY
                    unlitColorChanged)

@@ -105,8 +105,8 @@ class SEVSEG_WIDGETS_EXPORT SevenSegmentWidget : public QWidget {
     Q_PROPERTY(bool alwaysShowDecimalPoints READ alwaysShowDecimalPoints WRITE
                    setAlwaysShowDecimalPoints NOTIFY alwaysShowDecimalPointsChanged)
     /// Colour of lit segments; the palette's WindowText until set.
-    Q_PROPERTY(QColor litColor READ litColor WRITE setLitColor RESET resetLitColor NOTIFY
-                   litColorChanged)
+    Q_PROPERTY(
+        QColor litColor READ litColor WRITE setLitColor RESET resetLitColor NOTIFY litColorChanged)
     /// Colour of unlit segments; litColor until set.
     Q_PROPERTY(QColor unlitColor READ unlitColor WRITE setUnlitColor RESET resetUnlitColor NOTIFY
                    unlitColorChanged)
