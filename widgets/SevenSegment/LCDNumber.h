@@ -71,10 +71,19 @@ public:
     ~LCDNumber() override;
 
     /// How numbers are written, as QLCDNumber's.
-    enum Mode { Hex, Dec, Oct, Bin };
+    enum Mode {
+        Hex, ///< hexadecimal
+        Dec, ///< decimal, the default
+        Oct, ///< octal
+        Bin, ///< binary
+    };
     Q_ENUM(Mode)
     /// The look of the segments, as QLCDNumber's.
-    enum SegmentStyle { Outline, Filled, Flat };
+    enum SegmentStyle {
+        Outline, ///< each segment's outline
+        Filled,  ///< filled segments, the default
+        Flat,    ///< filled segments without the gap between them
+    };
     Q_ENUM(SegmentStyle)
 
     /// Whether a '.' takes no cell of its own; false by default.
