@@ -35,6 +35,7 @@ int Widgets(int argc, char** argv, const char* PluginDir) {
     QWidget Window;
     auto* Row = new QHBoxLayout(&Window);
     auto* Digits = new SevenSegment::SevenSegmentWidget;
+    Digits->setStretchDigits(true); // the control as large as the widget
     auto* Colon = new SevenSegment::SeparatorWidget;
     Row->addWidget(Digits);
     Row->addWidget(Colon);
