@@ -14,11 +14,11 @@
 #include <cmath>
 #include <string>
 
-Q_LOGGING_CATEGORY(lcWidgets, "sevensegment.widgets", QtInfoMsg)
-
 namespace SevenSegment {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcWidgets, "sevensegment.widgets", QtInfoMsg)
 
 constexpr int MaxDigits = 99;
 // The segment gap of a Filled look, at the reference height: the control's.

@@ -280,7 +280,7 @@ TEST(MarkCells, HugeRowsWithMarksPaintOnlyWhatIsInView) {
     S.SetSize(1e12f, 80);
     EXPECT_LE(PaintOf(S, {0, 0, 200, 80}).Fills.size(), 7u * 8);
     // The clock at the right end, where it shows.
-    S.SetSize(INT_MAX * 60.0f, 80);
+    S.SetSize(static_cast<float>(60.0 * INT_MAX), 80);
     const RecordingCanvas End = PaintOf(S, {S.Width() - 600, 0, S.Width(), 80});
     EXPECT_GT(End.Fills.size(), 0u);
     EXPECT_LE(End.Fills.size(), 7u * 8192);

@@ -20,6 +20,7 @@
 #include <QLCDNumber>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
 
@@ -36,6 +37,13 @@
 using SevenSegment::LCDNumber;
 
 namespace {
+
+// One Fusion style for every widget that asks: a widget does not own the
+// style it is given, and this one stays to the end.
+QStyle* Fusion() {
+    static QStyle* const style = QStyleFactory::create(QStringLiteral("Fusion"));
+    return style;
+}
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
@@ -444,10 +452,21 @@ TEST(LCDNumber, DefaultsSizesAndFrameAreQLCDNumbers) {
     ours.setSegmentStyle(LCDNumber::SegmentStyle(-1));
     peer.setSegmentStyle(QLCDNumber::SegmentStyle(-1));
     EXPECT_EQ(int(ours.segmentStyle()), int(peer.segmentStyle()));
+    // Refused, with a warning naming the count, where QLCDNumber warns too.
+    static std::vector<std::pair<std::string, std::string>> warnings;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& where, const QString& text) {
+            warnings.emplace_back(where.category ? where.category : "", text.toStdString());
+        });
     ours.setDigitCount(4);
     ours.setDigitCount(100);
     ours.setDigitCount(-1);
-    EXPECT_EQ(ours.digitCount(), 4) << "refused, with a warning";
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(ours.digitCount(), 4);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0].first, "sevensegment.widgets");
+    EXPECT_NE(warnings[0].second.find("100"), std::string::npos) << warnings[0].second;
+    EXPECT_NE(warnings[1].second.find("-1"), std::string::npos) << warnings[1].second;
 }
 
 // The table, side by side.
@@ -648,7 +667,7 @@ TEST(LCDNumber, FollowsThePaletteAsQLCDNumberDoes) {
          Qt::red},
         {"Fusion, dark",
          [](QWidget& w) {
-             w.setStyle(QStyleFactory::create("Fusion"));
+             w.setStyle(Fusion());
              QPalette p(QColor(40, 40, 40));
              p.setColor(QPalette::WindowText, QColor(230, 230, 230));
              w.setPalette(p);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QStyle>
 #include <QStyleFactory>
 
 #include <cstdlib>
@@ -23,6 +24,13 @@ using SevenSegment::SeparatorWidget;
 using SevenSegment::SevenSegmentWidget;
 
 namespace {
+
+// One Fusion style for every widget that asks: a widget does not own the
+// style it is given, and this one stays to the end.
+QStyle* Fusion() {
+    static QStyle* const style = QStyleFactory::create(QStringLiteral("Fusion"));
+    return style;
+}
 
 bool Near(QColor a, QColor b) {
     return std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8 &&
@@ -52,7 +60,7 @@ const Theme Themes[] = {
      QColor(0x10, 0x20, 0xf0)},
     {"Fusion with a dark palette",
      [](QWidget& w) {
-         w.setStyle(QStyleFactory::create("Fusion"));
+         w.setStyle(Fusion());
          QPalette p(QColor(0x35, 0x35, 0x35));
          p.setColor(QPalette::WindowText, QColor(0xf0, 0xf0, 0xe0));
          p.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));

@@ -70,16 +70,19 @@ public:
     explicit LCDNumber(uint numDigits, QWidget* parent = nullptr);
     ~LCDNumber() override;
 
-    /// How numbers are written, as QLCDNumber's.
-    enum Mode {
+    /// How numbers are written, as QLCDNumber's. Any int converts to it (a
+    /// value a program casts, or a property set from a QVariant, may carry
+    /// any number): setMode keeps the low two bits, as QLCDNumber does.
+    enum Mode : int {
         Hex, ///< hexadecimal
         Dec, ///< decimal, the default
         Oct, ///< octal
         Bin, ///< binary
     };
     Q_ENUM(Mode)
-    /// The look of the segments, as QLCDNumber's.
-    enum SegmentStyle {
+    /// The look of the segments, as QLCDNumber's; any int converts to it,
+    /// and setSegmentStyle takes one outside the three as Flat.
+    enum SegmentStyle : int {
         Outline, ///< each segment's outline
         Filled,  ///< filled segments, the default
         Flat,    ///< filled segments without the gap between them
