@@ -144,6 +144,7 @@ struct LCDNumber::Private {
     // The control shows the outcome; true for an overflow.
     bool Show(const Outcome& shown) {
         TSevSeg& c = Control;
+        const TSevSeg::TCellText before = c.CellText();
         if (shown.What != Outcome::Shows) {
             c.SetContent(TSevSegContent::ctDashes);
             c.SetDigitCount(Digits > 0 ? Digits : -1);
@@ -161,6 +162,7 @@ struct LCDNumber::Private {
         }
         Place();
         Q.update();
+        if (!(c.CellText() == before)) detail::NotifyNameChanged(Q);
         return shown.What == Outcome::TooLong;
     }
 

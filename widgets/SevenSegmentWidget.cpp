@@ -272,7 +272,7 @@ void SevenSegmentWidget::setKeepAspectRatio(bool keep) {
     // height for the present width as the hint, holds it there.
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(keep);
-    policy.setVerticalPolicy(keep ? QSizePolicy::Maximum : QSizePolicy::Expanding);
+    policy.setVerticalPolicy(keep ? QSizePolicy::Maximum : QSizePolicy::Minimum);
     setSizePolicy(policy);
     updateGeometry();
     Q_EMIT keepAspectRatioChanged(keep);

@@ -11,6 +11,7 @@
 #include <SevenSegment/LCDNumber.h>
 
 #include "SevenSegment/components/NumberText.h"
+#include "widgets/WidgetSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -704,15 +705,28 @@ TEST(LCDNumber, FollowsThePaletteAsQLCDNumberDoes) {
     EXPECT_GT(BoxOf(Shot(*ours), [](QColor k) { return k == QColor(0, 200, 255); }).width(), 60);
 }
 
+std::vector<QObject*>* Named = nullptr;
+
+void HearName(QAccessibleEvent* event) {
+    if (Named && event->type() == QAccessible::NameChanged) Named->push_back(event->object());
+}
+
 // "12:30" on five cells, as on QLCDNumber: four digits and a colon, no
-// overflow, read as 12:30 by a screen reader; in every segment style.
+// overflow, read as 12:30 by a screen reader, told of each new reading; in
+// every segment style.
 TEST(LCDNumber, AClockInOneDisplay) {
+    std::vector<QObject*> named;
+    Named = &named;
+    const auto previous = SevenSegment::detail::SetAccessibleUpdate(HearName);
     for (const auto style : {LCDNumber::Outline, LCDNumber::Filled, LCDNumber::Flat}) {
         LCDNumber lcd;
         lcd.setSegmentStyle(style);
         lcd.resize(300, 90);
         QSignalSpy overflows(&lcd, &LCDNumber::overflow);
+        named.clear();
         lcd.display(QStringLiteral("12:30"));
+        lcd.display(QStringLiteral("12:30"));
+        EXPECT_EQ(named, std::vector<QObject*>{&lcd}) << "once for a new reading";
         EXPECT_EQ(overflows.count(), 0);
         if (style != LCDNumber::Outline) {
             EXPECT_EQ(Normal(ReadOurs(lcd)), "12:30");
@@ -725,6 +739,8 @@ TEST(LCDNumber, AClockInOneDisplay) {
         EXPECT_EQ(overflows.count(), 1) << "eight characters on five cells";
         EXPECT_EQ(lcd.shownText(), "-----");
     }
+    SevenSegment::detail::SetAccessibleUpdate(previous);
+    Named = nullptr;
 }
 
 // The digits keep their proportions and stay centred in the frame's

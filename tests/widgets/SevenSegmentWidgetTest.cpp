@@ -155,6 +155,8 @@ TEST(SevenSegmentWidgetLayout, HintsFollowTheDigitsAndTheAspectCanBeKept) {
     EXPECT_TRUE(w.hasHeightForWidth());
     EXPECT_TRUE(w.sizePolicy().hasHeightForWidth());
     EXPECT_EQ(w.heightForWidth(184), 160);
+    w.setKeepAspectRatio(false);
+    EXPECT_EQ(w.sizePolicy(), peer.sizePolicy()) << "back to QLCDNumber's";
 }
 
 TEST(SevenSegmentWidgetLayout, ResizingNeverMovesTheWidget) {
