@@ -169,7 +169,12 @@ struct LCDNumber::Private {
     // Works out where the digits go and sizes the control to it.
     void Place() {
         TSevSeg& c = Control;
-        const QRect area = Q.contentsRect();
+        // Inside a frame, a narrow margin keeps the digits off its lines.
+        QRect area = Q.contentsRect();
+        if (Q.frameWidth() > 0) {
+            const int margin = std::max(1, area.height() / 12);
+            area = area.marginsRemoved({margin, margin, margin, margin});
+        }
         // The digits are as large as the cells QLCDNumber would lay out
         // allow, whatever the text, so that a colon or a point never changes
         // their size; the row the text takes stands at the right of those

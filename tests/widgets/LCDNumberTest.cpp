@@ -559,6 +559,9 @@ TEST(LCDNumber, ShowsWhatQLCDNumberShows) {
             if (::testing::Test::HasFailure()) return;
         }
     EXPECT_GT(same, 1500);
+    RecordProperty("same", same);
+    for (const auto& [why, count] : explained)
+        RecordProperty(why, count);
     // Each difference the documentation names is met, and named there.
     QFile doc(QStringLiteral(SEVSEG_SOURCE_DIR "/docs/lcdnumber.md"));
     ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
@@ -692,7 +695,7 @@ TEST(LCDNumber, FollowsThePaletteAsQLCDNumberDoes) {
                    std::abs(k.blue() - c.Expected.blue()) < 8;
         };
         EXPECT_GT(BoxOf(Shot(peer), colour).width(), 40) << c.What << ": the peer";
-        EXPECT_GT(BoxOf(Shot(ours), colour).width(), 60) << c.What;
+        EXPECT_GT(BoxOf(Shot(ours), colour).width(), 50) << c.What;
     }
     QWidget parent;
     QPalette p;
@@ -702,7 +705,7 @@ TEST(LCDNumber, FollowsThePaletteAsQLCDNumberDoes) {
     ours->display(88);
     ours->resize(120, 60);
     parent.setEnabled(false);
-    EXPECT_GT(BoxOf(Shot(*ours), [](QColor k) { return k == QColor(0, 200, 255); }).width(), 60);
+    EXPECT_GT(BoxOf(Shot(*ours), [](QColor k) { return k == QColor(0, 200, 255); }).width(), 50);
 }
 
 std::vector<QObject*>* Named = nullptr;
