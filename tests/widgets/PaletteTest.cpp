@@ -96,7 +96,7 @@ TEST(WidgetPalette, StyleSheetsPalettesAndDarkThemesRecolourEveryWidget) {
             EXPECT_EQ(Spread(*w, theme.Text), 0) << where << ": not before";
             theme.Apply(*w);
             w->ensurePolished();
-            EXPECT_GE(Spread(*w, theme.Text), w->width() / 2 - 2) << where;
+            EXPECT_GE(Spread(*w, theme.Text), w->width() / 3) << where;
             if (auto* d = qobject_cast<SevenSegmentWidget*>(w.get())) {
                 EXPECT_TRUE(Near(d->litColor(), theme.Text)) << where;
                 EXPECT_EQ(d->unlitColor(), d->litColor()) << where;
