@@ -119,9 +119,15 @@ std::string_view CellCode(char Ch, int Segments) noexcept {
 
 namespace {
 
-// Calls Cell(Char, Shown) for each character that takes a cell and Point()
-// for each '.' that lights the point of the cell before it.
-template <class C, class P> void Walk(std::string_view Text, C&& Cell, P&& Point) {
+bool IsMark(char32_t Code, bool NarrowMarks) {
+    return NarrowMarks && (Code == U':' || Code == U'\'');
+}
+
+// Calls Cell(Char) for each character that takes a cell and Point() for each
+// '.' that lights the point of the cell before it. A narrow mark has no point
+// to light.
+template <class C, class P>
+void Walk(std::string_view Text, bool NarrowMarks, C&& Cell, P&& Point) {
     bool PointFree = false; // the last cell's point is not lit yet
     for (std::size_t At = 0; At < Text.size();) {
         const auto [Code, Length] = CodePointAt(Text, At);
@@ -131,7 +137,7 @@ template <class C, class P> void Walk(std::string_view Text, C&& Cell, P&& Point
             PointFree = false;
         } else {
             Cell(Code);
-            PointFree = Code != U'.';
+            PointFree = Code != U'.' && !IsMark(Code, NarrowMarks);
         }
     }
 }
@@ -139,18 +145,19 @@ template <class C, class P> void Walk(std::string_view Text, C&& Cell, P&& Point
 } // namespace
 
 std::size_t TextCells(std::string_view Text, std::vector<TTextCell>& Cells) {
-    return TextCells(Text, Cells, 7);
+    return TextCells(Text, Cells, 7, false);
 }
 
-std::size_t TextCells(std::string_view Text, std::vector<TTextCell>& Cells, int Segments) {
+std::size_t TextCells(std::string_view Text, std::vector<TTextCell>& Cells, int Segments,
+                      bool NarrowMarks) {
     Cells.clear();
     std::size_t Unshown = 0;
     Walk(
-        Text,
+        Text, NarrowMarks,
         [&](char32_t Code) {
             if (Code == U'.') {
                 Cells.push_back({' ', true});
-            } else if (HasGlyph(Code, Segments)) {
+            } else if (HasGlyph(Code, Segments) || IsMark(Code, NarrowMarks)) {
                 Cells.push_back({static_cast<char>(Code), false});
             } else {
                 ++Unshown;
@@ -164,22 +171,31 @@ std::size_t TextCells(std::string_view Text, std::vector<TTextCell>& Cells, int 
 std::size_t TextCellCount(std::string_view Text) noexcept {
     std::size_t Count = 0;
     Walk(
-        Text, [&](char32_t) { ++Count; }, [] {});
+        Text, false, [&](char32_t) { ++Count; }, [] {});
     return Count;
 }
 
 std::u32string UnshownCharacters(std::string_view Text) {
-    return UnshownCharacters(Text, 7);
+    return UnshownCharacters(Text, 7, false);
 }
 
-std::u32string UnshownCharacters(std::string_view Text, int Segments) {
+TCellCount CountTextCells(std::string_view Text, bool NarrowMarks) noexcept {
+    TCellCount Count;
+    Walk(
+        Text, NarrowMarks,
+        [&](char32_t Code) { ++(IsMark(Code, NarrowMarks) ? Count.Narrow : Count.Wide); }, [] {});
+    return Count;
+}
+
+std::u32string UnshownCharacters(std::string_view Text, int Segments, bool NarrowMarks) {
     // Each with the place it was first seen: sorted by character, then back
     // into the order of the text, so that a long text of many different
     // characters costs n log n.
     std::vector<std::pair<char32_t, std::size_t>> Seen;
     for (std::size_t At = 0; At < Text.size();) {
         const auto [Code, Length] = CodePointAt(Text, At);
-        if (Code != U'.' && !HasGlyph(Code, Segments)) Seen.emplace_back(Code, At);
+        if (Code != U'.' && !HasGlyph(Code, Segments) && !IsMark(Code, NarrowMarks))
+            Seen.emplace_back(Code, At);
         At += Length;
     }
     std::stable_sort(Seen.begin(), Seen.end(),

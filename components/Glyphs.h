@@ -59,7 +59,9 @@ namespace SevenSegment {
 /// Where a letter has one legible form, both cases give it (b for B, d for D,
 /// A for a); C and c, H and h, O and o, U and u differ. Every other character
 /// has no glyph. '.' is no cell character either: it lights a cell's decimal
-/// point (see TextCells).
+/// point (see TextCells). ':' and '\'' are marks, not glyphs: where a face
+/// asks for narrow marks they take a narrow cell of their own (see
+/// IsNarrowMark), else they have no glyph.
 ///
 /// The code of Ch, or an empty view when Ch has no glyph.
 SEVSEG_COMPONENTS_EXPORT std::string_view GlyphCode(char32_t Ch) noexcept;
@@ -119,6 +121,13 @@ SEVSEG_COMPONENTS_EXPORT std::string_view CellCode(char Ch) noexcept;
 /// and 16 segments '*' is the asterisk: a blank cell is ' '.
 SEVSEG_COMPONENTS_EXPORT std::string_view CellCode(char Ch, int Segments) noexcept;
 
+/// Whether a cell character is a mark that takes a narrow cell: the colon
+/// ':' (two dots, as on a clock) and the apostrophe '\'' (one dot at the
+/// top). Such cells exist only in texts split with narrow marks.
+inline bool IsNarrowMark(char Ch) noexcept {
+    return Ch == ':' || Ch == '\'';
+}
+
 /// Splits UTF-8 text into the cells that show it, into Cells (which is
 /// cleared first, so its storage is reused). Every character takes one cell,
 /// except a '.' that follows a cell whose point is not lit yet: it lights that
@@ -130,17 +139,36 @@ SEVSEG_COMPONENTS_EXPORT std::string_view CellCode(char Ch, int Segments) noexce
 SEVSEG_COMPONENTS_EXPORT std::size_t TextCells(std::string_view Text,
                                                std::vector<TTextCell>& Cells);
 /// The same for cells of CellSegments(Segments) segments: a character takes
-/// a blank cell where that kind of cell has no glyph for it.
+/// a blank cell where that kind of cell has no glyph for it. With
+/// NarrowMarks, ':' and '\'' take a narrow cell each (Char ':' or '\''),
+/// whose point a '.' never lights: "12:30" is four digit cells and a
+/// colon's; without, they are characters as any other (a glyph on 14 and 16
+/// segments, none on 7). Both are spelt out, so that neither can be taken
+/// for the other.
 SEVSEG_COMPONENTS_EXPORT std::size_t TextCells(std::string_view Text, std::vector<TTextCell>& Cells,
-                                               int Segments);
+                                               int Segments, bool NarrowMarks);
 
 /// How many cells TextCells makes of Text, without keeping them.
 SEVSEG_COMPONENTS_EXPORT std::size_t TextCellCount(std::string_view Text) noexcept;
 
+/// The cells TextCells makes of Text, told apart: the digit cells, and the
+/// narrow cells of the marks.
+struct SEVSEG_COMPONENTS_EXPORT TCellCount {
+    /// Cells as wide as a digit.
+    std::size_t Wide = 0;
+    /// Narrow cells (':' and '\'' with NarrowMarks).
+    std::size_t Narrow = 0;
+};
+/// See TCellCount.
+SEVSEG_COMPONENTS_EXPORT TCellCount CountTextCells(std::string_view Text,
+                                                   bool NarrowMarks) noexcept;
+
 /// The characters of UTF-8 Text that have no glyph, each once, in the order
 /// they first appear; a byte that is not well-formed UTF-8 is U+FFFD.
 SEVSEG_COMPONENTS_EXPORT std::u32string UnshownCharacters(std::string_view Text);
-/// The same for cells of CellSegments(Segments) segments.
-SEVSEG_COMPONENTS_EXPORT std::u32string UnshownCharacters(std::string_view Text, int Segments);
+/// The same for cells of CellSegments(Segments) segments; with NarrowMarks,
+/// ':' and '\'' are shown.
+SEVSEG_COMPONENTS_EXPORT std::u32string UnshownCharacters(std::string_view Text, int Segments,
+                                                          bool NarrowMarks);
 
 } // namespace SevenSegment

@@ -134,10 +134,149 @@ std::int64_t LastInStretch(const F& Offset, std::int64_t First, std::int64_t Las
     return Lo;
 }
 
+// As CellsMeeting, for cells whose offsets run monotonically with the index
+// but not at one stride (a row with narrow cells): the first and last cells
+// that can meet are found by halving, and one index is added on each side for
+// the rounding of the offsets.
+template <class F>
+std::pair<std::int64_t, std::int64_t> CellsMeetingAt(const TBand& Band, const TExtent& Across,
+                                                     const F& Offset, std::int64_t Count,
+                                                     bool Rising) {
+    constexpr std::pair<std::int64_t, std::int64_t> None{0, -1};
+    if (Across.Empty() || Count < 1) return None;
+    // The first index in [0, Count] at which Test turns from false to true.
+    auto FirstWhere = [Count](auto&& Test) {
+        std::int64_t Lo = 0, Hi = Count;
+        while (Lo < Hi) {
+            const std::int64_t Mid = Lo + (Hi - Lo) / 2;
+            if (Test(Mid))
+                Hi = Mid;
+            else
+                Lo = Mid + 1;
+        }
+        return Lo;
+    };
+    // Past the band's low end, and not yet past its high end.
+    auto ReachesLo = [&](std::int64_t i) { return Extended(Offset(i)) + Across.Hi >= Band.Lo; };
+    auto PastHi = [&](std::int64_t i) { return Extended(Offset(i)) + Across.Lo > Band.Hi; };
+    std::int64_t First = 0, Last = 0;
+    if (Rising) {
+        First = FirstWhere(ReachesLo);
+        Last = FirstWhere(PastHi) - 1;
+    } else {
+        First = FirstWhere([&](std::int64_t i) { return !PastHi(i); });
+        Last = FirstWhere([&](std::int64_t i) { return !ReachesLo(i); }) - 1;
+    }
+    First = std::max<std::int64_t>(First - 1, 0);
+    Last = std::min<std::int64_t>(Last + 1, Count - 1);
+    if (First > Last) return None;
+    return {First, Last};
+}
+
+// Where a shape reaching Across and Down lies across once sheared: the
+// shear moves a vertex across by an amount that runs linearly with its
+// height, so the ends of the height bound it.
+template <class S> TExtent Leaning(const TExtent& Across, const TExtent& Down, const S& Shear) {
+    if (Across.Empty() || Down.Empty()) return Across;
+    Extended Lo = HUGE_VALL, Hi = -HUGE_VALL;
+    for (const float y : {Down.Lo, Down.Hi}) {
+        const Extended Offset = (Shear.Y0 - y) * Shear.K + Shear.Shift;
+        Lo = std::min(Lo, Offset);
+        Hi = std::max(Hi, Offset);
+    }
+    TExtent Leant;
+    Leant.Add(ToSingle(Across.Lo + Lo));
+    Leant.Add(ToSingle(Across.Hi + Hi));
+    return Leant;
+}
+
 void FillDot(fw::TCanvas& C, const fw::TRectF& Dot, TAlphaColor Color, float Opac) {
     C.Fill.Kind = fw::TBrushKind::Solid;
     C.Fill.Color = Color;
     C.FillRect(Dot, 0, 0, fw::AllCorners, Opac, fw::TCornerType::Round);
+}
+
+// A rectangle's ring of width W just inside its edge, as four rectangles
+// that meet without overlapping: the top and bottom bands across the whole
+// width, the sides between them. Each goes to Fill; a rectangle too small for
+// a hole goes whole.
+template <class F> void DotOutline(const fw::TRectF& Dot, float W, F&& Fill) {
+    const Extended L = std::min(Dot.Left, Dot.Right), R = std::max(Dot.Left, Dot.Right);
+    const Extended T = std::min(Dot.Top, Dot.Bottom), B = std::max(Dot.Top, Dot.Bottom);
+    if (!(2 * Extended(W) < R - L && 2 * Extended(W) < B - T)) return Fill(Dot);
+    const float Li = ToSingle(L + W), Ri = ToSingle(R - W), Ti = ToSingle(T + W),
+                Bi = ToSingle(B - W);
+    const float Lo = ToSingle(L), Ro = ToSingle(R), To = ToSingle(T), Bo = ToSingle(B);
+    Fill(fw::TRectF{Lo, To, Ro, Ti});
+    Fill(fw::TRectF{Lo, Bi, Ro, Bo});
+    Fill(fw::TRectF{Lo, Ti, Li, Bi});
+    Fill(fw::TRectF{Ri, Ti, Ro, Bi});
+}
+
+// Up to the most corners a segment has.
+constexpr std::size_t MaxCorners = 8;
+
+// A convex polygon's ring of width W just inside its edge: for each edge, the
+// quad between it and the same edge moved inwards by W, whose corners are
+// where the moved edges meet. The quads tile the ring without overlapping,
+// and each goes to Fill. A polygon that is not convex, or too thin for the
+// moved edges to keep their order, goes to Fill whole. On the stack.
+template <class F> void PolygonOutline(fw::TPolygonView Polygon, float W, F&& Fill) {
+    std::array<fw::TPointF, MaxCorners> P;
+    std::size_t N = 0;
+    bool Finite = Polygon.size() <= MaxCorners;
+    for (std::size_t i = 0; Finite && i < Polygon.size(); ++i) {
+        const fw::TPointF& V = Polygon[i];
+        Finite = std::isfinite(V.X) && std::isfinite(V.Y);
+        if (N == 0 || V.X != P[N - 1].X || V.Y != P[N - 1].Y) P[N++] = V;
+    }
+    while (N > 1 && P[N - 1].X == P[0].X && P[N - 1].Y == P[0].Y)
+        --N;
+    if (!Finite || N < 3) return Fill(Polygon);
+    auto X = [&](std::size_t i) { return Extended(P[i % N].X); };
+    auto Y = [&](std::size_t i) { return Extended(P[i % N].Y); };
+    Extended Area = 0;
+    for (std::size_t i = 0; i < N; ++i)
+        Area += X(i) * Y(i + 1) - X(i + 1) * Y(i);
+    if (Area == 0) return Fill(Polygon);
+    const Extended Sign = Area > 0 ? 1 : -1;
+    for (std::size_t i = 0; i < N; ++i) {
+        const Extended Turn =
+            (X(i + 1) - X(i)) * (Y(i + 2) - Y(i + 1)) - (Y(i + 1) - Y(i)) * (X(i + 2) - X(i + 1));
+        if (Turn * Sign < 0) return Fill(Polygon);
+    }
+    // Each edge moved inwards: a point on it and its direction.
+    std::array<Extended, MaxCorners> Ax, Ay, Dx, Dy;
+    for (std::size_t i = 0; i < N; ++i) {
+        Dx[i] = X(i + 1) - X(i);
+        Dy[i] = Y(i + 1) - Y(i);
+        const Extended Length = std::hypot(Dx[i], Dy[i]);
+        Ax[i] = X(i) - Sign * Dy[i] / Length * W;
+        Ay[i] = Y(i) + Sign * Dx[i] / Length * W;
+    }
+    std::array<fw::TPointF, MaxCorners> Q;
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::size_t k = (i + N - 1) % N; // the edge that ends at vertex i
+        const Extended Cross = Dx[k] * Dy[i] - Dy[k] * Dx[i];
+        Extended Qx = Ax[i], Qy = Ay[i]; // edges in line: where the moved edge starts
+        if (std::fabs(Cross) > 1e-12L * std::hypot(Dx[k], Dy[k]) * std::hypot(Dx[i], Dy[i])) {
+            const Extended t = ((Ax[i] - Ax[k]) * Dy[i] - (Ay[i] - Ay[k]) * Dx[i]) / Cross;
+            Qx = Ax[k] + t * Dx[k];
+            Qy = Ay[k] + t * Dy[k];
+        }
+        Q[i] = {ToSingle(Qx), ToSingle(Qy)};
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::size_t j = (i + 1) % N;
+        const Extended Along =
+            (Extended(Q[j].X) - Q[i].X) * Dx[i] + (Extended(Q[j].Y) - Q[i].Y) * Dy[i];
+        if (Along < 0) return Fill(Polygon);
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::size_t j = (i + 1) % N;
+        const std::array<fw::TPointF, 4> Quad{{P[i], P[j], Q[j], Q[i]}};
+        Fill(fw::TPolygonView(Quad));
+    }
 }
 
 } // namespace
@@ -354,20 +493,32 @@ void TSevSeg::TCellShape::AddStarburst(float S, float T, float ds) {
 }
 
 void TSevSeg::TCellShape::AddLean(const TShear& Shear) {
-    // The shear moves a vertex across by an amount that runs linearly with
-    // its height, so the ends of the cell's height bound it.
-    if (Across.Empty() || Down.Empty()) return;
-    Extended Lo = HUGE_VALL, Hi = -HUGE_VALL;
-    for (const float y : {Down.Lo, Down.Hi}) {
-        const Extended Offset = (Shear.Y0 - y) * Shear.K + Shear.Shift;
-        Lo = std::min(Lo, Offset);
-        Hi = std::max(Hi, Offset);
-    }
-    const TExtent Upright = Across;
-    Across = {};
-    Across.Add(ToSingle(Upright.Lo + Lo));
-    Across.Add(ToSingle(Upright.Hi + Hi));
+    Across = Leaning(Across, Down, Shear);
 }
+
+struct TSevSeg::TMarkShape {
+    // The cell's width, a bar's thickness; the colon's dots and the
+    // apostrophe's bar, down; where any of them can lie across (the lean
+    // included) and down.
+    float W, UpperTop, UpperBottom, LowerTop, LowerBottom, TickBottom;
+    TExtent Across, Down;
+
+    TMarkShape(float HInd, float T, const TShear& Shear) : W(T) {
+        using E = Extended;
+        // Each dot is centred in a half of the digit between its bars: the
+        // upper one at H/4 + T/4, the lower one as far above the bottom.
+        UpperTop = ToSingle(E(HInd) / 4 - E(T) / 4);
+        UpperBottom = ToSingle(E(HInd) / 4 + E(T) * 3 / 4);
+        LowerTop = ToSingle(E(HInd) - (E(HInd) / 4 + E(T) * 3 / 4));
+        LowerBottom = ToSingle(E(HInd) - (E(HInd) / 4 - E(T) / 4));
+        TickBottom = ToSingle(std::min(E(T) * 2, E(HInd) / 2));
+        Across.Add(0);
+        Across.Add(T);
+        for (const float y : {0.0f, UpperTop, UpperBottom, LowerTop, LowerBottom, TickBottom})
+            Down.Add(y);
+        if (Shear.Active) Across = Leaning(Across, Down, Shear);
+    }
+};
 
 // ---------------------------------------------------------------- TSevSeg
 
@@ -441,8 +592,31 @@ void TSevSeg::SetText(std::string_view Value) {
     if (Value == FText) return;
     // Both keep their storage: a new text no longer than any before takes no heap.
     FText.assign(Value);
-    FUnshown = SevenSegment::TextCells(FText, FTextCells, FSegmentCount);
+    SplitText();
     ++FTextStamp;
+    Repaint();
+}
+
+void TSevSeg::SplitText() {
+    FUnshown = SevenSegment::TextCells(FText, FTextCells, FSegmentCount, FNarrowMarks);
+    FNarrowAt.clear();
+    for (std::size_t I = 0; I < FTextCells.size() && FNarrowMarks; ++I)
+        if (IsNarrowMark(FTextCells[I].Char)) FNarrowAt.push_back(static_cast<std::int32_t>(I));
+}
+
+void TSevSeg::SetNarrowMarks(bool Value) {
+    if (Value == FNarrowMarks) return;
+    FNarrowMarks = Value;
+    // Cells of other widths: a reader that knows the text by its stamp reads
+    // it anew.
+    SplitText();
+    ++FTextStamp;
+    Repaint();
+}
+
+void TSevSeg::SetOutline(float Value) {
+    if (Value == FOutline || (std::isnan(Value) && std::isnan(FOutline))) return;
+    FOutline = Value;
     Repaint();
 }
 
@@ -463,7 +637,7 @@ void TSevSeg::SetSegmentCount(std::int32_t Value) {
     if (Kind == FSegmentCount) return;
     FSegmentCount = Kind;
     // A character may have a glyph on one kind of cell and none on another.
-    FUnshown = SevenSegment::TextCells(FText, FTextCells, FSegmentCount);
+    SplitText();
     Repaint();
 }
 
@@ -518,28 +692,88 @@ TSevSeg::TShear TSevSeg::ShearOf(float Slant, float Height) {
     return Shear;
 }
 
+// One paint's row: its cells, the shapes of a digit cell and of a narrow
+// cell, and where each cell starts.
+struct TSevSeg::TRow {
+    const TCellText& Cells;
+    const TCellShape& Shape;
+    const TMarkShape& Mark;
+    // From a digit cell to the next, and how far each narrow cell before a
+    // cell moves it back (a narrow cell is a bar wide, not a digit).
+    Extended Stride, Shrink;
+
+    float Offset(std::int64_t i) const {
+        if (Cells.NarrowCount == 0) return ToSingle(Stride * i);
+        return ToSingle(Stride * i - Extended(Cells.NarrowBefore(i)) * Shrink);
+    }
+};
+
+namespace {
+
+// The cells of a row that can meet the band across: one run or, where the
+// offsets do not run one way (narrow cells going the other way from digit
+// cells), the padding and the body apart, the body being no longer than the
+// text. False when nothing of the row can show.
+template <class R>
+bool CellRuns(const R& Row, const TBand& Across, std::pair<std::int64_t, std::int64_t> (&Runs)[2]) {
+    const std::int64_t Count = Row.Cells.Count();
+    if (Row.Cells.NarrowCount == 0) {
+        Runs[0] = CellsMeeting(Across, Row.Shape.Across, Row.Stride, Count);
+        return true;
+    }
+    TExtent Any = Row.Shape.Across;
+    Any.Add(Row.Mark.Across.Lo);
+    Any.Add(Row.Mark.Across.Hi);
+    const Extended MarkStride = Row.Stride - Row.Shrink;
+    if (!std::isfinite(Row.Stride) || !std::isfinite(MarkStride)) return false;
+    if ((Row.Stride >= 0 && MarkStride >= 0) || (Row.Stride <= 0 && MarkStride <= 0)) {
+        auto Offset = [&Row](std::int64_t i) { return Row.Offset(i); };
+        Runs[0] = CellsMeetingAt(Across, Any, Offset, Count, Row.Stride + MarkStride >= 0);
+    } else {
+        const std::int64_t Plain = Count - Row.Cells.BodyLength();
+        Runs[0] = CellsMeeting(Across, Row.Shape.Across, Row.Stride, Plain);
+        Runs[1] = {Plain, Count - 1};
+    }
+    return true;
+}
+
+} // namespace
+
 void TSevSeg::CalcDraw() {
-    // With points the row ends with a gap too, for the last cell's point.
-    const Extended Gaps = FDecimalPoints ? Extended(FDigitCount) : Extended(FDigitCount) - 1;
+    // The padded text is never built, so a paint touches no heap.
+    const TCellText Cells = CellText();
+    // Narrow cells stand besides the digit cells, each with its gap; with
+    // points the row ends with a gap too, for the last cell's point.
+    const Extended Narrow = Cells.NarrowCount;
+    const Extended Gaps =
+        (FDecimalPoints ? Extended(FDigitCount) : Extended(FDigitCount) - 1) + Narrow;
     FShear = ShearOf(FSlant, Height());
     float T = FCellSize;
     float S = FCellSpace;
     float D = FDigitSpace;
     if (FReferenceHeight > 0) {
-        const Extended Scale = LengthScale(Gaps);
+        const Extended Scale = LengthScale(Gaps, Narrow);
         const auto Scaled = [Scale](float L) { return ToSingle(Extended(L) * Scale); };
         T = Scaled(T);
         S = Scaled(S);
         D = Scaled(D);
     }
-    // The lean takes its room off the row before the cells share it.
+    // The lean takes its room off the row, and each narrow cell a bar's
+    // thickness, before the digit cells share the rest.
     const Extended Room = FShear.Active ? Extended(Width()) - FShear.Lean : Extended(Width());
-    FWidthInd = ToSingle((Room - Gaps * D) / Extended(FDigitCount));
+    FWidthInd = Cells.NarrowCount == 0
+                    ? ToSingle((Room - Gaps * D) / Extended(FDigitCount))
+                    : ToSingle((Room - Gaps * D - Narrow * T) / Extended(FDigitCount));
     if (FDigitCount < 1) return;
 
     const TCellShape Shape(Height(), FWidthInd, S, T, D, FDecimalPoints, FSegmentCount, FShear);
-    const Extended Stride = Extended(FWidthInd) + D;
+    const TMarkShape Mark(Height(), T, FShear);
+    DrawRow({Cells, Shape, Mark, Extended(FWidthInd) + D, Extended(FWidthInd) - T});
+}
 
+void TSevSeg::DrawRow(const TRow& Row) {
+    const TCellText& Cells = Row.Cells;
+    auto Offset = [&Row](std::int64_t i) { return Row.Offset(i); };
     // On a canvas that shows only part of the control, the cells that can
     // meet that part are found directly, so a paint costs what shows,
     // whatever the count and the lengths.
@@ -547,15 +781,12 @@ void TSevSeg::CalcDraw() {
     const TBand Across = BandOf(Area.Left, Area.Right);
     const TBand Down = BandOf(Area.Top, Area.Bottom);
     const bool Culled = Across.Limited() || Down.Limited();
-    std::int64_t First = 0;
-    std::int64_t Last = std::int64_t(FDigitCount) - 1;
+    std::pair<std::int64_t, std::int64_t> Runs[2] = {{0, Cells.Count() - 1}, {0, -1}};
     if (Culled) {
-        if (Shape.Down.Empty() || !Down.Meets(Shape.Down.Lo, Shape.Down.Hi)) return;
-        std::tie(First, Last) = CellsMeeting(Across, Shape.Across, Stride, FDigitCount);
+        if (Row.Shape.Down.Empty() || !Down.Meets(Row.Shape.Down.Lo, Row.Shape.Down.Hi)) return;
+        if (!CellRuns(Row, Across, Runs)) return;
     }
 
-    // The padded text is never built, so a paint touches no heap.
-    const TCellText Cells = CellText();
     // With no stride (a row of far more cells than its width holds, where
     // the cell width rounds to minus the gap) every cell lies on the first,
     // and a padding cell repeats the one before it fill for fill: drawn again
@@ -563,45 +794,56 @@ void TSevSeg::CalcDraw() {
     // canvas the padding is then drawn once, so such a row costs its text.
     const std::int64_t PadFirst = Cells.SignFirst ? 1 : 0;
     const std::int64_t PadLast = PadFirst + Cells.Pad - 1;
-    const bool Stacked = Culled && Stride == 0;
-    // A row of more cells in view than a screen has columns, or of cells far
-    // wider than their pitch: drawn cell by cell, such a row would cost its
-    // count, not what lands on the screen. Its cells are taken in stretches of
-    // x as long as a unit, or a quarter of a cell (of the area in view, for
-    // cells wider than that), and of each stretch only the last cell is
-    // drawn, the one that lies on top: then at most a few cells stack on any
-    // point, and a row of billions costs about its width. Cells many times
-    // wider than the view (a huge negative width) each cover all of it: their
-    // stretch is a share of the cell, or every one of them would be drawn.
-    Extended Stretch = 1;
-    if (Culled && Stride != 0 && Last - First > DenseCells) {
-        const Extended Cell = Extended(Shape.Across.Hi) - Shape.Across.Lo;
-        const Extended View = Across.Hi - Across.Lo;
-        Stretch = std::max<Extended>(
-            {1, std::min(Cell, View) / DenseOverlap, Cell / (DenseOverlap * DenseOverlap)});
-    }
-    const bool Dense =
-        Culled && Stride != 0 && Last - First > DenseCells && std::fabs(Stride) < Stretch;
-    auto Offset = [&](std::int64_t i) { return ToSingle(Stride * i); };
-    for (std::int64_t i = First; i <= Last; ++i) {
-        if (Stacked && i > PadFirst && i <= PadLast) i = PadLast + 1;
-        if (i > Last) break;
-        if (Dense) i = LastInStretch(Offset, i, Last, Stride > 0, Stretch);
-        const float OfsetI = Offset(i);
-        if (Culled && !Across.Meets(ToSingle(Extended(OfsetI) + Shape.Across.Lo),
-                                    ToSingle(Extended(OfsetI) + Shape.Across.Hi)))
-            continue;
-        CalcSeg(Shape, OfsetI, CellCode(Cells.At(i), Shape.Segments), Cells.Point(i));
+    const bool Stacked = Culled && Row.Stride == 0;
+    for (std::size_t Run = 0; Run < std::size(Runs); ++Run) {
+        const auto [First, Last] = Runs[Run];
+        // A row of more cells in view than a screen has columns, or of cells
+        // far wider than their pitch: drawn cell by cell, such a row would
+        // cost its count, not what lands on the screen. Its cells are taken
+        // in stretches of x as long as a unit, or a quarter of a cell (of the
+        // area in view, for cells wider than that), and of each stretch only
+        // the last cell is drawn, the one that lies on top: then at most a
+        // few cells stack on any point, and a row of billions costs about its
+        // width. Cells many times wider than the view (a huge negative width)
+        // each cover all of it: their stretch is a share of the cell, or
+        // every one of them would be drawn.
+        Extended Stretch = 1;
+        const bool Many = Culled && Row.Stride != 0 && Last - First > DenseCells;
+        if (Many) {
+            const Extended Cell = Extended(Row.Shape.Across.Hi) - Row.Shape.Across.Lo;
+            const Extended View = Across.Hi - Across.Lo;
+            Stretch = std::max<Extended>(
+                {1, std::min(Cell, View) / DenseOverlap, Cell / (DenseOverlap * DenseOverlap)});
+        }
+        const bool Dense = Many && std::fabs(Row.Stride) < Stretch && Run == 0;
+        for (std::int64_t i = First; i <= Last; ++i) {
+            if (Stacked && i > PadFirst && i <= PadLast) i = PadLast + 1;
+            if (i > Last) break;
+            if (Dense) i = LastInStretch(Offset, i, Last, Row.Stride > 0, Stretch);
+            const float OfsetI = Offset(i);
+            const bool Narrowed = Cells.Narrow(i);
+            const TExtent& Extent = Narrowed ? Row.Mark.Across : Row.Shape.Across;
+            if (Culled && !Across.Meets(ToSingle(Extended(OfsetI) + Extent.Lo),
+                                        ToSingle(Extended(OfsetI) + Extent.Hi)))
+                continue;
+            if (Narrowed)
+                CalcMark(Row.Mark, OfsetI, Cells.At(i));
+            else
+                CalcSeg(Row.Shape, OfsetI, CellCode(Cells.At(i), Row.Shape.Segments),
+                        Cells.Point(i));
+        }
     }
 }
 
-Extended TSevSeg::LengthScale(Extended Gaps) const {
+Extended TSevSeg::LengthScale(Extended Gaps, Extended Narrow) const {
     // The row the lengths were given for: cells half as wide as the reference
-    // height, with their gaps. A control narrower than that in proportion
-    // scales by its width, so that bars never outgrow their cells.
+    // height, narrow cells as wide as a bar, with their gaps. A control
+    // narrower than that in proportion scales by its width, so that bars
+    // never outgrow their cells.
     const Extended Reference = FReferenceHeight;
     const Extended ByHeight = Extended(Height()) / Reference;
-    const Extended Row = Extended(FDigitCount) * Reference / 2 + Gaps * FDigitSpace;
+    Extended Row = Extended(FDigitCount) * Reference / 2 + Gaps * FDigitSpace;
+    if (Narrow > 0) Row += Narrow * FCellSize;
     if (!(FDigitCount > 0 && Row > 0)) return ByHeight;
     // What the lean leaves of the width is what the cells have.
     const Extended Room = FShear.Active ? Extended(Width()) - FShear.Lean : Extended(Width());
@@ -626,16 +868,37 @@ TSevSeg::TCellText TSevSeg::CellText() const {
         Cells.ShowsText = true;
         Cells.Text = FTextCells.data();
         Cells.TextStamp = FTextStamp;
+        Cells.NarrowAt = FNarrowAt.data();
         Length = static_cast<std::int64_t>(FTextCells.size());
         First = Length > 0 ? FTextCells[0].Char : 0;
     }
-    // A text longer than the cells loses its right end.
-    Length = std::min<std::int64_t>(Length, FDigitCount);
+    // A text longer than the cells loses its right end; narrow cells come
+    // besides the digit cells, as many as the cells kept hold.
+    std::int64_t Narrow = 0;
+    if (Cells.ShowsText && !FNarrowAt.empty()) {
+        const auto NarrowIn = [&](std::int64_t L) {
+            return std::lower_bound(FNarrowAt.begin(), FNarrowAt.end(), L) - FNarrowAt.begin();
+        };
+        // The longest start of the text with at most DigitCount digit cells.
+        std::int64_t Lo = std::min<std::int64_t>(Length, FDigitCount), Hi = Length;
+        while (Lo < Hi) {
+            const std::int64_t Mid = Lo + (Hi - Lo + 1) / 2;
+            if (Mid - NarrowIn(Mid) <= FDigitCount)
+                Lo = Mid;
+            else
+                Hi = Mid - 1;
+        }
+        Length = Lo;
+        Narrow = NarrowIn(Length);
+        Cells.NarrowCount = static_cast<std::int32_t>(Narrow);
+    } else {
+        Length = std::min<std::int64_t>(Length, FDigitCount);
+    }
     if (Cells.ShowsText)
         Cells.TextLength = static_cast<std::int32_t>(Length);
     else
         Cells.Chars.Length = static_cast<std::uint8_t>(Length);
-    Cells.Pad = FDigitCount - static_cast<std::int32_t>(Length);
+    Cells.Pad = FDigitCount - static_cast<std::int32_t>(Length - Narrow);
     const bool Number = FContent != TSevSegContent::ctText;
     Cells.PadChar = Number && !FHideNonsign ? '0' : ' ';
     Cells.SignFirst = FSignFirst && Cells.PadChar == '0' && Cells.Pad > 0 && First == '-';
@@ -654,7 +917,14 @@ void TSevSeg::CalcSeg(const TCellShape& C, float X0, std::string_view Cod, bool 
     auto Segment = [&](std::initializer_list<fw::TPointF> Corners) {
         const bool Lit = k < Cod.size() && Cod[k] != '0';
         ++k;
-        Draw(Corners, Lit ? On : FColorOff, Lit ? 1.0f : Opac);
+        const TAlphaColor Color = Lit ? On : FColorOff;
+        const float SegOpac = Lit ? 1.0f : Opac;
+        const fw::TPointF* P = Corners.begin();
+        if (Corners.size() == 6)
+            Draw(P[0].X, P[0].Y, P[1].X, P[1].Y, P[2].X, P[2].Y, P[3].X, P[3].Y, P[4].X, P[4].Y,
+                 P[5].X, P[5].Y, Color, SegOpac);
+        else
+            DrawShape(fw::TPolygonView(P, Corners.size()), Color, SegOpac);
     };
     const bool Starburst = C.Segments > 7;
     const bool Halves = C.Segments == 16;
@@ -795,18 +1065,48 @@ template <class F> void TSevSeg::CalcStarburst(const TCellShape& C, float X0, F&
     Diagonal(3);
 }
 
-void TSevSeg::Draw(fw::TPolygonView Points, TAlphaColor pColor, float Opac) {
+void TSevSeg::CalcMark(const TMarkShape& M, float X0, char Mark) {
+    const float Left = X0;
+    const float Right = ToSingle(Extended(X0) + M.W);
+    const TAlphaColor On = LitColor();
+    if (Mark == ':') {
+        DrawPoint({Left, M.UpperTop, Right, M.UpperBottom}, On, 1);
+        DrawPoint({Left, M.LowerTop, Right, M.LowerBottom}, On, 1);
+    } else {
+        DrawPoint({Left, 0, Right, M.TickBottom}, On, 1);
+    }
+}
+
+void TSevSeg::Draw(float px1, float py1, float px2, float py2, float px3, float py3, float px4,
+                   float py4, float px5, float py5, float px6, float py6, TAlphaColor pColor,
+                   float Opac) {
+    const std::array<fw::TPointF, 6> MyPolygon{{
+        {px1, py1},
+        {px2, py2},
+        {px3, py3},
+        {px4, py4},
+        {px5, py5},
+        {px6, py6},
+    }};
+    DrawShape(MyPolygon, pColor, Opac);
+}
+
+void TSevSeg::DrawShape(fw::TPolygonView Points, TAlphaColor pColor, float Opac) {
     fw::TCanvas& C = Canvas();
     C.Fill.Kind = fw::TBrushKind::Solid;
     C.Fill.Color = pColor;
-    // Kept short, so that an upright paint inlines it.
+    // Kept short, so that an upright filled paint inlines it.
+    if (FOutline > 0) [[unlikely]]
+        return PolygonOutline(Points, FOutline,
+                              [&](fw::TPolygonView Piece) { FillShape(Piece, Opac); });
     if (FShear.Active) [[unlikely]]
-        return DrawLeaning(Points, Opac);
+        return FillShape(Points, Opac);
     C.FillPolygon(Points, Opac);
 }
 
-void TSevSeg::DrawLeaning(fw::TPolygonView Points, float Opac) {
-    std::array<fw::TPointF, 8> Leaning;
+void TSevSeg::FillShape(fw::TPolygonView Points, float Opac) {
+    if (!FShear.Active) return Canvas().FillPolygon(Points, Opac);
+    std::array<fw::TPointF, MaxCorners> Leaning;
     const std::size_t N = std::min(Points.size(), Leaning.size());
     for (std::size_t I = 0; I < N; ++I)
         Leaning[I] = {
@@ -816,16 +1116,21 @@ void TSevSeg::DrawLeaning(fw::TPolygonView Points, float Opac) {
 }
 
 void TSevSeg::DrawPoint(const fw::TRectF& Rect, TAlphaColor pColor, float Opac) {
-    if (!FShear.Active) {
-        FillDot(Canvas(), Rect, pColor, Opac);
-        return;
-    }
-    // A leaning square is no rectangle: its four corners, sheared.
-    const std::array<fw::TPointF, 4> Corners{{{Rect.Left, Rect.Top},
-                                              {Rect.Right, Rect.Top},
-                                              {Rect.Right, Rect.Bottom},
-                                              {Rect.Left, Rect.Bottom}}};
-    Draw(Corners, pColor, Opac);
+    if (!FShear.Active && !(FOutline > 0)) return FillDot(Canvas(), Rect, pColor, Opac);
+    auto Piece = [&](const fw::TRectF& R) {
+        if (!FShear.Active) return FillDot(Canvas(), R, pColor, Opac);
+        // A leaning square is no rectangle: its four corners, sheared.
+        const std::array<fw::TPointF, 4> Corners{
+            {{R.Left, R.Top}, {R.Right, R.Top}, {R.Right, R.Bottom}, {R.Left, R.Bottom}}};
+        fw::TCanvas& C = Canvas();
+        C.Fill.Kind = fw::TBrushKind::Solid;
+        C.Fill.Color = pColor;
+        FillShape(Corners, Opac);
+    };
+    if (FOutline > 0)
+        DotOutline(Rect, FOutline, Piece);
+    else
+        Piece(Rect);
 }
 
 // ---------------------------------------------------------------- TSeparator

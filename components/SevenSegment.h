@@ -7,6 +7,7 @@
 #include "SevenSegment/framework/core/Resources.h"
 #include "SevenSegment/framework/core/RunTime.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -223,6 +224,30 @@ public:
     std::optional<TAlphaColor> ColorOnOverride() const { return FColorOnOverride; }
     /// Same value: nothing; else stored and repainted.
     void SetColorOnOverride(std::optional<TAlphaColor> Value);
+    /// NarrowMarks: a ':' or '\'' of Text takes a narrow cell of its own
+    /// (see TextCells in Glyphs.h), as on a clock's panel, rather than being
+    /// a character without a glyph. DigitCount then counts the digit cells
+    /// only: "12:30" fits four, and the row holds a narrow cell besides. A
+    /// narrow cell is as wide as a bar is thick (CellSize, scaled as it is)
+    /// with a gap on each side, so the digit cells narrow to make room for it.
+    /// A colon's two dots are squares of that side, one in the middle of each
+    /// half of a digit, so that they lie evenly about the digits' centre
+    /// line; an apostrophe is one bar as wide, twice as tall, at the top.
+    /// Marks are always lit.
+    bool NarrowMarks() const { return FNarrowMarks; }
+    /// Same value: nothing; else the text's cells are worked out anew (a new
+    /// TextStamp) and repainted.
+    void SetNarrowMarks(bool Value);
+    /// Outline: above 0, every segment, point and mark is drawn as the ring of
+    /// this width just inside its edge rather than filled (a face's outline
+    /// look). The ring is filled in one convex piece per edge, pieces that
+    /// meet without overlapping, so a translucent unlit ring is even all
+    /// round. A shape too thin for a hole of its own is filled whole. The
+    /// width is in the control's units, never scaled. 0 (the default), a
+    /// negative value or NaN: filled.
+    float Outline() const { return FOutline; }
+    /// Same value (NaN as NaN): nothing; else stored and repainted.
+    void SetOutline(float Value);
 
     /// Stored with a form and never raised: no operation of the control calls it.
     fw::TNotifyEvent OnChange;
@@ -251,6 +276,11 @@ public:
         std::int32_t TextLength = 0;
         /// Tells one Text of the control from another.
         std::uint64_t TextStamp = 0;
+        /// The places in the body of its narrow cells (see NarrowMarks), in
+        /// order; the first NarrowCount are shown. Valid while Text is.
+        const std::int32_t* NarrowAt = nullptr;
+        /// How many narrow cells are shown; they are cells besides DigitCount.
+        std::int32_t NarrowCount = 0;
 
         /// Cells of the body: the value's characters or the text's cells shown.
         std::int64_t BodyLength() const { return ShowsText ? TextLength : Chars.Length; }
@@ -260,6 +290,15 @@ public:
         char At(std::int64_t I) const { return Body(I).first; }
         /// Whether cell I's decimal point is lit.
         bool Point(std::int64_t I) const { return Body(I).second; }
+        /// Whether cell I is a narrow mark.
+        bool Narrow(std::int64_t I) const { return NarrowCount > 0 && IsNarrowMark(At(I)); }
+        /// How many of cells 0 … I - 1 are narrow.
+        std::int64_t NarrowBefore(std::int64_t I) const {
+            // Narrow cells are only in the body, never in the padding or in
+            // the sign in front of it.
+            if (NarrowCount == 0 || I <= Pad) return 0;
+            return std::lower_bound(NarrowAt, NarrowAt + NarrowCount, I - Pad) - NarrowAt;
+        }
         /// The same cells. Texts are told apart by their stamp, never read, so
         /// an account may outlive the text it was made of.
         friend bool operator==(const TCellText& A, const TCellText& B) {
@@ -299,19 +338,31 @@ private:
     /// A cell's geometry relative to its left edge, the same for every cell of
     /// a paint.
     struct TCellShape;
+    /// A narrow cell's geometry, likewise.
+    struct TMarkShape;
+
+    /// One paint's row of cells (defined privately).
+    struct TRow;
 
     void CalcDraw();
+    /// Draws the cells of a row that can show, left to right.
+    void DrawRow(const TRow& Row);
     /// The factor of the lengths under ReferenceHeight.
-    long double LengthScale(long double Gaps) const;
+    long double LengthScale(long double Gaps, long double Narrow) const;
     void CalcSeg(const TCellShape& Shape, float X0, std::string_view Cod, bool Point);
     /// The diagonals and middle verticals of a cell of 14 or 16 segments,
     /// in the order of its code, through CalcSeg's Segment.
     template <class F> void CalcStarburst(const TCellShape& Shape, float X0, F& Segment);
-    /// One segment, its corners in drawing order (sheared here when the
-    /// cells lean).
-    void Draw(fw::TPolygonView Points, TAlphaColor pColor, float Opac);
-    /// Draw's fill, sheared.
-    void DrawLeaning(fw::TPolygonView Points, float Opac);
+    void CalcMark(const TMarkShape& Shape, float X0, char Mark);
+    /// One six-cornered segment, its corners in drawing order.
+    void Draw(float px1, float py1, float px2, float py2, float px3, float py3, float px4,
+              float py4, float px5, float py5, float px6, float py6, TAlphaColor pColor,
+              float Opac);
+    /// A segment of any corner count (a split bar's or a diagonal's), and
+    /// Draw's fill: outlined with Outline, sheared when the cells lean.
+    void DrawShape(fw::TPolygonView Points, TAlphaColor pColor, float Opac);
+    /// One convex piece of a shape, sheared when the cells lean.
+    void FillShape(fw::TPolygonView Points, float Opac);
     void DrawPoint(const fw::TRectF& Rect, TAlphaColor pColor, float Opac);
 
     /// The shear of a paint (see Slant): x' = x + (Y0 - y) * K + Shift.
@@ -323,6 +374,8 @@ private:
     };
     static TShear ShearOf(float Slant, float Height);
     TAlphaColor LitColor() const { return FColorOnOverride.value_or(FColorOn); }
+    /// Splits Text into its cells and finds the narrow ones.
+    void SplitText();
 
     float FCellSize = 0;
     float FCellSpace = 0;
@@ -335,6 +388,7 @@ private:
     float FWidthInd = 0;
     std::string FText;
     std::vector<TTextCell> FTextCells;
+    std::vector<std::int32_t> FNarrowAt;
     std::size_t FUnshown = 0;
     std::uint64_t FTextStamp = 0;
     TSevSegContent FContent = TSevSegContent::ctValue;
@@ -346,6 +400,8 @@ private:
     bool FSignFirst = false;
     float FReferenceHeight = 0;
     std::optional<TAlphaColor> FColorOnOverride;
+    bool FNarrowMarks = false;
+    float FOutline = 0;
 };
 
 /// One or two square dots, the colon between groups of digits, lit or unlit.

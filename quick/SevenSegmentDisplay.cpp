@@ -133,7 +133,8 @@ void SevenSegmentDisplay::TakeStock(bool Overflowed) {
     const TFaceRecord Now = TFaceRecord::Of(d->Control, d->Face);
     const TFaceRecord Was = std::exchange(d->Last, Now);
     if (Now.DigitCount != Was.DigitCount || Now.DigitSpace != Was.DigitSpace ||
-        Now.Points != Was.Points || Now.Slant != Was.Slant)
+        Now.Points != Was.Points || Now.Slant != Was.Slant ||
+        Now.Cells.NarrowCount != Was.Cells.NarrowCount)
         UpdateImplicitSize();
     const bool sameShape = Now.DigitCount == Was.DigitCount && Now.CellSize == Was.CellSize &&
                            Now.CellSpace == Was.CellSpace && Now.DigitSpace == Was.DigitSpace &&
@@ -184,7 +185,7 @@ void SevenSegmentDisplay::TakeStock(bool Overflowed) {
 
 void SevenSegmentDisplay::ReportRejected() {
     if (!d->Face.AsksText() || d->Control.UnshownCount() == 0) return;
-    const std::u32string unshown = UnshownCharacters(d->Face.Text(), d->Control.SegmentCount());
+    const std::u32string unshown = UnshownCharacters(d->Face.Text(), d->Control.SegmentCount(), true);
     Q_EMIT textRejected(QString::fromUcs4(unshown.data(), static_cast<qsizetype>(unshown.size())));
 }
 

@@ -188,13 +188,13 @@ TEST(GlyphKinds, TextsSplitByTheKindsGlyphs) {
     std::vector<SevenSegment::TTextCell> Out;
     for (const Case& C : Cases) {
         SCOPED_TRACE(std::string(C.Text) + " on " + std::to_string(C.Segments));
-        EXPECT_EQ(SevenSegment::TextCells(C.Text, Out, C.Segments), C.Unshown);
+        EXPECT_EQ(SevenSegment::TextCells(C.Text, Out, C.Segments, false), C.Unshown);
         std::string Cells;
         for (const SevenSegment::TTextCell& Cell : Out) {
             Cells += Cell.Char == ' ' ? '_' : Cell.Char;
             if (Cell.Point) Cells += '.';
         }
         EXPECT_EQ(Cells, C.Cells);
-        EXPECT_EQ(SevenSegment::UnshownCharacters(C.Text, C.Segments), C.Named);
+        EXPECT_EQ(SevenSegment::UnshownCharacters(C.Text, C.Segments, false), C.Named);
     }
 }

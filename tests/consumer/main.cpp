@@ -37,6 +37,7 @@ int Widgets(int argc, char** argv, const char* PluginDir) {
     QWidget Window;
     auto* Row = new QHBoxLayout(&Window);
     auto* Digits = new SevenSegment::SevenSegmentWidget;
+    Digits->setStretchDigits(true); // the control as large as the widget
     auto* Colon = new SevenSegment::SeparatorWidget;
     Row->addWidget(Digits);
     Row->addWidget(Colon);

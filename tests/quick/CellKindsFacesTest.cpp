@@ -5,6 +5,8 @@
 #include <SevenSegment/SevenSegmentDisplay.h>
 #include <SevenSegment/SevenSegmentWidget.h>
 
+#include "SevenSegment/components/DisplayFace.h"
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -64,7 +66,11 @@ TEST(CellKindsFaces, TheSameRequestsGiveTheSameReadingsAndSignals) {
         for (const char* p : {"segmentCount", "slant", "text"})
             EXPECT_EQ(widget.property(p), item.property(p)) << p << " after " << s.Name;
         EXPECT_EQ(widget.shownText(), item.shownText()) << s.Name;
-        EXPECT_EQ(widget.sizeHint().width(), qRound(item.implicitWidth())) << s.Name;
+        // The item's implicit size is the face's preferred size of the same
+        // digits (the widget's hint is as high as QLCDNumber's instead).
+        EXPECT_EQ(SevenSegment::PreferredDigitsSize(widget.control()).Width,
+                  int(item.implicitWidth()))
+            << s.Name;
         for (Ear* ear : {&count, &slant, &rejected}) {
             EXPECT_EQ(ear->Widget.count(), ear->Item.count()) << s.Name;
             for (qsizetype k = 0; k < std::min(ear->Widget.count(), ear->Item.count()); ++k)

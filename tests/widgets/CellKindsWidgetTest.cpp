@@ -2,6 +2,7 @@
 // need 14 or 16 segments, the room the lean takes, and the pixels against
 // each polygon filled straight onto the target.
 
+#include <SevenSegment/LCDNumber.h>
 #include <SevenSegment/SevenSegmentWidget.h>
 
 #include "SevenSegment/components/SevenSegment.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 
 namespace fw = SevenSegment::fw;
@@ -112,15 +114,47 @@ TEST(CellKindsWidget, TextsOfEveryLetter) {
     EXPECT_EQ(W.realValue(), -2.25);
 }
 
-// The lean is room the digits ask for: 80 tan(10°) = 14.1 more at the
-// preferred height.
+// The lean is room the digits ask for: H tan(10°) more at the preferred
+// height H, the row's width rounded up either way.
+// LCDNumber takes the same kinds of cell and lean, with the control's
+// clamps, and a text of any letter reads back on 16 segments.
+TEST(CellKindsWidget, LCDNumberTakesTheKindsAndTheLean) {
+    SevenSegment::LCDNumber L(11);
+    QSignalSpy Counts(&L, &SevenSegment::LCDNumber::segmentCountChanged);
+    QSignalSpy Slants(&L, &SevenSegment::LCDNumber::slantChanged);
+    L.display(QStringLiteral("HELLO WORLD"));
+    EXPECT_EQ(L.shownText(), QStringLiteral("HELLO  ORLD")) << "seven segments have no W";
+    L.setSegmentCount(15);
+    EXPECT_EQ(L.segmentCount(), 14);
+    L.setSegmentCount(16);
+    L.setSegmentCount(99);
+    EXPECT_EQ(L.segmentCount(), 16);
+    EXPECT_EQ(L.shownText(), QStringLiteral("HELLO WORLD"));
+    ASSERT_EQ(Counts.count(), 2);
+    EXPECT_EQ(Counts.at(1).at(0).toInt(), 16);
+
+    const QSize Upright = L.sizeHint();
+    L.setSlant(45);
+    EXPECT_EQ(L.slant(), 30);
+    L.setSlant(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(L.slant(), 0);
+    L.setSlant(-10);
+    EXPECT_EQ(Slants.count(), 3);
+    EXPECT_EQ(L.sizeHint().height(), Upright.height());
+    EXPECT_EQ(L.sizeHint().width(),
+              Upright.width() + int(std::ceil(23 * std::tan(10 * std::numbers::pi / 180))));
+}
+
 TEST(CellKindsWidget, TheLeanWidensTheSizeHints) {
     SevenSegmentWidget W;
     const QSize Upright = W.sizeHint();
+    const double Lean = Upright.height() * std::tan(10 * std::numbers::pi / 180);
     W.setSlant(10);
-    EXPECT_EQ(W.sizeHint(), QSize(Upright.width() + 15, Upright.height())); // 106.1 rounded up
+    EXPECT_EQ(W.sizeHint().height(), Upright.height());
+    EXPECT_NEAR(W.sizeHint().width() - Upright.width(), Lean, 1.0);
+    EXPECT_GE(W.sizeHint().width() - Upright.width(), std::floor(Lean));
     W.setSlant(-10);
-    EXPECT_EQ(W.sizeHint().width(), Upright.width() + 15);
+    EXPECT_NEAR(W.sizeHint().width() - Upright.width(), Lean, 1.0);
     W.setSlant(0);
     EXPECT_EQ(W.sizeHint(), Upright);
 }
@@ -143,6 +177,8 @@ TEST(CellKindsWidget, PixelsAreThePolygonsFilledOneByOne) {
     for (const Case& C : Cases)
         for (const qreal Ratio : {1.0, 1.5, 2.0}) {
             SevenSegmentWidget W;
+            // The polygons fill the widget, as the plain paint draws them.
+            W.setStretchDigits(true);
             W.setSegmentCount(C.Segments);
             W.setSlant(C.Slant);
             W.setDigitCount(QString::fromUtf8(C.Text).remove(QLatin1Char('.')).size());
