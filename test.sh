@@ -9,19 +9,26 @@
 #                 installed, used and removed again (tests/package/deb.sh);
 #   build-san     clang under the sanitizers, static, with the libFuzzer
 #                 targets.
-# Last, the API reference, where any undocumented public member fails the run.
+# deb.sh builds the API reference first, where any undocumented public member
+# fails the run. docs/testing.md describes it all.
+#
+# Warnings are errors here (SEVSEG_WERROR=ON, the default of this script and
+# of CI), not in a user's build; SEVSEG_WERROR=OFF ./test.sh runs without.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh test
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEVSEG_BUILD_TESTS=ON -DSEVSEG_BUILD_BENCH=ON
+werror=-DSEVSEG_WERROR=${SEVSEG_WERROR:-ON}
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" -DSEVSEG_BUILD_TESTS=ON \
+  -DSEVSEG_BUILD_BENCH=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 # The shared build skips the benchmark (the static build runs it). Its
 # package_installed test is left to deb.sh, which runs the same checks on the
-# installed Debian package.
-cmake -S . -B build-shared -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_SHARED_LIBS=ON \
+# installed Debian packages; its package_symbols test checks the exports of
+# the libraries it built.
+cmake -S . -B build-shared -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" -DBUILD_SHARED_LIBS=ON \
   -DCMAKE_INSTALL_PREFIX=/usr -DSEVSEG_BUILD_TESTS=ON -DSEVSEG_BUILD_BENCH=OFF
 cmake --build build-shared -j"$jobs"
 ctest --test-dir build-shared --output-on-failure -j"$jobs" -E '^package_installed$'
@@ -42,10 +49,7 @@ tests/package/deb.sh build-shared
 export ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:check_initialization_order=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-CXX=clang++ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEVSEG_SANITIZE=ON \
+CXX=clang++ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" -DSEVSEG_SANITIZE=ON \
   -DSEVSEG_FUZZ=ON -DSEVSEG_BUILD_TESTS=ON -DSEVSEG_BUILD_BENCH=OFF
 cmake --build build-san -j"$jobs"
 ctest --test-dir build-san --output-on-failure -j"$jobs" -E '^package_(consumer|installed)$'
-
-# The API reference (build-shared/docs/html/index.html).
-cmake --build build-shared --target docs

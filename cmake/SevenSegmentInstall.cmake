@@ -1,80 +1,118 @@
 # What `cmake --install` puts where, and the Debian packages CPack makes of it
 # (`cpack -G DEB` in a tree configured with -DBUILD_SHARED_LIBS=ON
-# -DCMAKE_INSTALL_PREFIX=/usr). Every install rule names its component:
-#   Runtime      the shared libraries (and, with a QML module, its plugin):
-#                what a program that uses the library needs at run time
-#   Development  headers, the CMake package, the linker names of the shared
-#                libraries or the static libraries, the Designer plugin,
-#                the examples as documentation
-# The two become the packages libsevensegment<soversion> and
-# libsevensegment-dev.
+# -DCMAKE_INSTALL_PREFIX=/usr, after the `docs` target). docs/packaging.md
+# tells a user the same. Every install rule names its component, and each
+# component becomes one package, split as Debian splits Qt:
+#   SevenSegment<Name>  each shared library, with nothing else: a package
+#                       libsevensegment<name><soversion> named after its
+#                       soname, so that a QML program pulls no Qt Widgets and
+#                       a widgets program no Qt Quick
+#   Qml                 the QML module SevenSegment (plugin, qmldir, type
+#                       information) in Qt's qml folder: qml6-module-sevensegment
+#   Development         headers, the CMake package, pkg-config files, the
+#                       linker names or the static libraries, the Designer
+#                       plugin, the examples: libsevensegment-dev
+#   Documentation       the HTML reference: libsevensegment-doc
 
 include(CMakePackageConfigHelpers)
 
-set(SEVSEG_SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
-set(SEVSEG_RUNTIME_PACKAGE libsevensegment${SEVSEG_SOVERSION})
-set(SEVSEG_DEV_PACKAGE libsevensegment-dev)
+# The Debian revision of our own packaging; a new upstream version starts at 1.
+set(SEVSEG_DEB_REVISION 1)
+set(SEVSEG_DEB_VERSION ${PROJECT_VERSION}-${SEVSEG_DEB_REVISION})
+set(SEVSEG_DEB_MAINTAINER "SevenSegment developers <maintainers@sevensegment.invalid>")
+get_property(SEVSEG_LIBRARIES GLOBAL PROPERTY SEVSEG_LIBRARIES)
+
+# Component -> package name. A library's package is its soname in lower case
+# with the version joined on (libSevenSegmentCore.so.0.3: libsevensegmentcore0.3),
+# Debian's rule for library packages.
+set(SEVSEG_DEB_COMPONENTS "")
+foreach(lib IN LISTS SEVSEG_LIBRARIES)
+  get_target_property(name ${lib} OUTPUT_NAME)
+  if(NOT name)
+    set(name ${lib})
+  endif()
+  string(TOLOWER "lib${name}${SEVSEG_SOVERSION}" package)
+  set(SEVSEG_DEB_PACKAGE_${lib} ${package})
+  list(APPEND SEVSEG_DEB_COMPONENTS ${lib})
+endforeach()
+if(SEVSEG_HAVE_QUICK)
+  set(SEVSEG_DEB_PACKAGE_Qml qml6-module-sevensegment)
+  list(APPEND SEVSEG_DEB_COMPONENTS Qml)
+endif()
+set(SEVSEG_DEB_PACKAGE_Development libsevensegment-dev)
+set(SEVSEG_DEB_PACKAGE_Documentation libsevensegment-doc)
+list(APPEND SEVSEG_DEB_COMPONENTS Development Documentation)
 
 # A distribution keeps each package's documentation, its licence as
-# `copyright` among it, in a folder named after the package.
+# `copyright` and its changelog.Debian.gz among it, in a folder named after
+# the package; any other prefix has one documentation folder.
+set(SEVSEG_DEB_DIR "${PROJECT_BINARY_DIR}/debian")
+file(MAKE_DIRECTORY "${SEVSEG_DEB_DIR}")
 if(SEVSEG_SYSTEM_LAYOUT)
-  set(sevseg_runtime_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${SEVSEG_RUNTIME_PACKAGE})
-  set(sevseg_dev_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${SEVSEG_DEV_PACKAGE})
-  set(sevseg_licence_name copyright)
+  foreach(component IN LISTS SEVSEG_DEB_COMPONENTS)
+    set(sevseg_docdir_${component}
+      ${CMAKE_INSTALL_DATAROOTDIR}/doc/${SEVSEG_DEB_PACKAGE_${component}})
+  endforeach()
 else()
-  set(sevseg_runtime_docdir ${CMAKE_INSTALL_DOCDIR})
-  set(sevseg_dev_docdir ${CMAKE_INSTALL_DOCDIR})
-  set(sevseg_licence_name LICENSE)
+  foreach(component IN LISTS SEVSEG_DEB_COMPONENTS)
+    set(sevseg_docdir_${component} ${CMAKE_INSTALL_DOCDIR})
+  endforeach()
 endif()
 
-# --- libraries, headers, CMake package --------------------------------------
-get_property(SEVSEG_LIBRARIES GLOBAL PROPERTY SEVSEG_LIBRARIES)
-install(TARGETS ${SEVSEG_LIBRARIES} SevenSegmentAll
-  EXPORT SevenSegmentTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    COMPONENT Runtime NAMELINK_COMPONENT Development
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
+# --- libraries --------------------------------------------------------------
+foreach(lib IN LISTS SEVSEG_LIBRARIES)
+  install(TARGETS ${lib} EXPORT SevenSegmentTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+      COMPONENT ${lib} NAMELINK_COMPONENT Development
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${lib})
+endforeach()
+install(TARGETS SevenSegmentAll EXPORT SevenSegmentTargets)
 
-# Every folder the build tree maps under SevenSegment/ is installed there, so
-# that an installed header includes its neighbours by the same paths as in the
-# build. The icons are compiled in; their folder would be empty. Private
-# headers (*_p.h) are the libraries' own and stay behind.
-file(GLOB sevseg_header_links RELATIVE "${SEVSEG_BUILD_INCLUDE}/SevenSegment"
-  LIST_DIRECTORIES true "${SEVSEG_BUILD_INCLUDE}/SevenSegment/*")
-foreach(link IN LISTS sevseg_header_links)
-  set(path "${SEVSEG_BUILD_INCLUDE}/SevenSegment/${link}")
-  if(IS_SYMLINK "${path}" AND IS_DIRECTORY "${path}")
-    file(READ_SYMLINK "${path}" folder)
-    install(DIRECTORY "${folder}/" DESTINATION ${SEVSEG_INCLUDE_DIR}/${link}
-      COMPONENT Development
-      FILES_MATCHING PATTERN "*.h" PATTERN "*_p.h" EXCLUDE PATTERN "icons" EXCLUDE)
-  endif()
+# --- headers ----------------------------------------------------------------
+# The headers a user includes, under SevenSegment/ as in the build tree: the
+# widgets' and the items' at the top, the controls', the paint layer's and the
+# framework's by their folders. Not installed: private headers (*_p.h) and
+# those only our own libraries include: the form lexer, and the number
+# formatting and rules the two Qt faces share (DisplayText.h, or NumberText.h
+# and DisplayFace.h where it is split). docs/ documents the same set.
+set(SEVSEG_UNINSTALLED_HEADERS framework/core/FormLexer.h components/DisplayText.h
+  components/NumberText.h components/DisplayFace.h)
+set(sevseg_header_excludes PATTERN "*_p.h" EXCLUDE PATTERN "icons" EXCLUDE)
+foreach(header IN LISTS SEVSEG_UNINSTALLED_HEADERS)
+  get_filename_component(name "${header}" NAME)
+  list(APPEND sevseg_header_excludes PATTERN "${name}" EXCLUDE)
+endforeach()
+foreach(dir framework components paint)
+  install(DIRECTORY "${PROJECT_SOURCE_DIR}/${dir}/" DESTINATION ${SEVSEG_INCLUDE_DIR}/${dir}
+    COMPONENT Development
+    FILES_MATCHING PATTERN "*.h" ${sevseg_header_excludes})
 endforeach()
 install(FILES ${SEVSEG_WIDGET_HEADERS} DESTINATION ${SEVSEG_INCLUDE_DIR} COMPONENT Development)
+get_property(SEVSEG_EXPORT_HEADERS GLOBAL PROPERTY SEVSEG_EXPORT_HEADERS)
+install(FILES ${SEVSEG_EXPORT_HEADERS} DESTINATION ${SEVSEG_INCLUDE_DIR} COMPONENT Development)
 
-# The QML module: the items' library goes with the others (above); here its
-# headers, the objects a static build registers the types with, and the
-# module as QML finds it (qmldir, type information and the plugin) under
-# SEVSEG_INSTALL_QMLDIR: Qt's own qml folder in the package, <prefix>/qml
-# otherwise (QML_IMPORT_PATH).
+# --- the QML module ---------------------------------------------------------
+# The items' library goes with the libraries (above); here their headers, the
+# objects a static build registers the types with, and the module as QML finds
+# it (qmldir, type information and the plugin) under SEVSEG_INSTALL_QMLDIR:
+# Qt's own qml folder in the package, <prefix>/qml otherwise (QML_IMPORT_PATH).
 if(SEVSEG_HAVE_QUICK)
   install(FILES ${SEVSEG_QUICK_HEADERS} DESTINATION ${SEVSEG_INCLUDE_DIR} COMPONENT Development)
   if(SEVSEG_QUICK_OUTPUT_TARGETS)
     install(TARGETS ${SEVSEG_QUICK_OUTPUT_TARGETS} EXPORT SevenSegmentTargets
       ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
-      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime
+      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT SevenSegmentQuick
       OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/SevenSegmentQuick COMPONENT Development)
   endif()
   install(TARGETS sevensegmentplugin
-    LIBRARY DESTINATION ${SEVSEG_INSTALL_QMLDIR}/SevenSegment COMPONENT Runtime)
+    LIBRARY DESTINATION ${SEVSEG_INSTALL_QMLDIR}/SevenSegment COMPONENT Qml)
   install(FILES "${SEVSEG_QML_DIR}/SevenSegment/qmldir"
     "${SEVSEG_QML_DIR}/SevenSegment/SevenSegmentQuick.qmltypes"
-    DESTINATION ${SEVSEG_INSTALL_QMLDIR}/SevenSegment COMPONENT Runtime)
+    DESTINATION ${SEVSEG_INSTALL_QMLDIR}/SevenSegment COMPONENT Qml)
 endif()
-get_property(SEVSEG_EXPORT_HEADERS GLOBAL PROPERTY SEVSEG_EXPORT_HEADERS)
-install(FILES ${SEVSEG_EXPORT_HEADERS} DESTINATION ${SEVSEG_INCLUDE_DIR} COMPONENT Development)
 
+# --- CMake package ----------------------------------------------------------
 # The Qt modules the exported targets link, for the package's
 # find_dependency: a static library passes its private ones on as well.
 set(SEVSEG_QT_COMPONENTS "")
@@ -98,7 +136,7 @@ configure_package_config_file(cmake/SevenSegmentConfig.cmake.in
   INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/SevenSegment)
 # Which requested versions this one satisfies. While the major version is 0 a
 # minor version may change the API and the ABI (the soname carries it), so
-# 0.2.x satisfies requests for 0.2 and 0.2.y only; from 1.0 on, any request of
+# 0.3.x satisfies requests for 0.3 and 0.3.y only; from 1.0 on, any request of
 # the same major version that is not newer.
 if(PROJECT_VERSION_MAJOR EQUAL 0)
   set(sevseg_compatibility SameMinorVersion)
@@ -111,77 +149,36 @@ install(FILES ${PROJECT_BINARY_DIR}/SevenSegmentConfig.cmake
   ${PROJECT_BINARY_DIR}/SevenSegmentConfigVersion.cmake
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/SevenSegment COMPONENT Development)
 
+# --- pkg-config -------------------------------------------------------------
+include(cmake/PkgConfig.cmake)
+
 # --- documentation ----------------------------------------------------------
-install(FILES LICENSE DESTINATION ${sevseg_runtime_docdir} RENAME ${sevseg_licence_name}
-  COMPONENT Runtime)
-if(NOT sevseg_dev_docdir STREQUAL sevseg_runtime_docdir)
-  install(FILES LICENSE DESTINATION ${sevseg_dev_docdir} RENAME ${sevseg_licence_name}
-    COMPONENT Development)
+# The licence in Debian's machine-readable form (`copyright`, every package)
+# or as it is (any other prefix); the reference as `docs` built it; the
+# examples and the changes for a developer.
+include(cmake/DebianCopyright.cmake)
+if(SEVSEG_SYSTEM_LAYOUT)
+  foreach(component IN LISTS SEVSEG_DEB_COMPONENTS)
+    set(copyright "${SEVSEG_DEB_DIR}/copyright")
+    if(component STREQUAL "Documentation")
+      set(copyright "${SEVSEG_DEB_DIR}/copyright-doc")
+    endif()
+    install(FILES "${copyright}" DESTINATION ${sevseg_docdir_${component}} RENAME copyright
+      COMPONENT ${component})
+    # Made from CHANGELOG.md when cpack makes the Debian packages
+    # (cmake/CPackProjectConfig.cmake.in); a plain install has no use for it.
+    install(FILES "${SEVSEG_DEB_DIR}/changelog.Debian.gz"
+      DESTINATION ${sevseg_docdir_${component}} COMPONENT ${component} OPTIONAL)
+  endforeach()
+else()
+  install(FILES LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT Development)
 endif()
-install(FILES CHANGELOG.md DESTINATION ${sevseg_dev_docdir} COMPONENT Development)
-install(DIRECTORY examples/ DESTINATION ${sevseg_dev_docdir}/examples COMPONENT Development)
+install(DIRECTORY examples/ DESTINATION ${sevseg_docdir_Development}/examples
+  COMPONENT Development)
+# Built by the `docs` target, which needs doxygen; without it an install has
+# no reference, and cpack refuses to make the -doc package.
+install(DIRECTORY "${PROJECT_BINARY_DIR}/docs/html/"
+  DESTINATION ${sevseg_docdir_Documentation}/html COMPONENT Documentation OPTIONAL)
 
 # --- Debian packages --------------------------------------------------------
-set(CPACK_PACKAGE_NAME sevensegment)
-set(CPACK_PACKAGE_VENDOR "SevenSegment developers")
-# No mailing list yet; .invalid never resolves.
-set(CPACK_PACKAGE_CONTACT "SevenSegment developers <maintainers@sevensegment.invalid>")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
-# As a distribution ships them: symbols stripped (the build tree keeps them).
-set(CPACK_STRIP_FILES ON)
-set(CPACK_COMPONENTS_ALL Runtime Development)
-set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS Runtime)
-set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-
-# Each description: the synopsis, then the long text (CPack indents it).
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${SEVSEG_RUNTIME_PACKAGE})
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
-set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
-  "LED-panel display controls for Qt 6 - shared libraries
-A seven-segment indicator and a colon separator, painted from exact
-geometry, as Qt widgets and as controls of a small framework layer.
-
-This package holds the shared libraries a program needs at run time.")
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${SEVSEG_DEV_PACKAGE})
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
-  "LED-panel display controls for Qt 6 - development files
-A seven-segment indicator and a colon separator, painted from exact
-geometry, as Qt widgets and as controls of a small framework layer.
-
-This package holds the C++20 headers, the CMake package
-(find_package(SevenSegment)), the Qt Designer plugin and the examples.")
-# The headers include Qt's, and the CMake package finds Qt's.
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "qt6-base-dev")
-if(SEVSEG_HAVE_QUICK)
-  string(APPEND CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS ", qt6-declarative-dev")
-endif()
-
-# Depends from the ELF files themselves. The Designer plugin needs the
-# libraries of the runtime package, which dpkg-shlibdeps finds in the build
-# tree; the runtime package tells others what to depend on (its shlibs file).
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR})
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
-
-# A package is only right from a shared build laid out for the system; say so
-# rather than make one with an empty runtime package or files under
-# /usr/plugins.
-set(SEVSEG_PACKAGE_PROBLEM "")
-if(NOT BUILD_SHARED_LIBS)
-  set(SEVSEG_PACKAGE_PROBLEM "the packages hold the shared libraries: configure with -DBUILD_SHARED_LIBS=ON")
-elseif(NOT SEVSEG_SYSTEM_LAYOUT)
-  set(SEVSEG_PACKAGE_PROBLEM "the packages install into Qt's prefix: configure with -DCMAKE_INSTALL_PREFIX=${QT6_INSTALL_PREFIX}")
-endif()
-configure_file(cmake/CPackChecks.cmake.in ${PROJECT_BINARY_DIR}/CPackChecks.cmake @ONLY)
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackChecks.cmake)
-
-include(CPack)
+include(cmake/DebianPackages.cmake)

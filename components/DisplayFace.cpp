@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace SevenSegment {
 
@@ -11,12 +12,74 @@ std::optional<float> FaceLength(double Length) noexcept {
     return static_cast<float>(std::clamp<double>(Length, -MaxLength, MaxLength));
 }
 
+namespace {
+
+// How much a row leans per unit of its height (see TSevSeg::Slant).
+double LeanPerHeight(const TSevSeg& Control) {
+    return std::fabs(std::tan(double(Control.Slant()) * std::numbers::pi / 180));
+}
+
+} // namespace
+
 double DigitsWidth(const TSevSeg& Control, double Height) {
     const double Cells = std::max(Control.DigitCount(), 1);
     const float Space = Control.DigitSpace();
     const double Gap = Space > 0 ? Space : 0;
-    const double Gaps = Control.DecimalPoints() ? Cells : Cells - 1;
-    return Cells * (Height / 2) + Gaps * Gap;
+    const double Narrow = Control.CellText().NarrowCount;
+    const double Gaps = (Control.DecimalPoints() ? Cells : Cells - 1) + Narrow;
+    // Leaning cells take their lean off the row (see TSevSeg::Slant).
+    double Width = Cells * (Height / 2) + Gaps * Gap + Height * LeanPerHeight(Control);
+    if (Narrow > 0) {
+        const float Reference = Control.ReferenceHeight();
+        const double Bar = std::max<double>(Control.CellSize(), 0);
+        Width += Narrow * (Reference > 0 ? Bar * Height / Reference : Bar);
+    }
+    return Width;
+}
+
+TRowWidth RowWidthOf(const TSevSeg& Control) {
+    return RowWidthOf(Control, Control.DigitCount(), Control.CellText().NarrowCount,
+                      Control.DecimalPoints());
+}
+
+TRowWidth RowWidthOf(const TSevSeg& Control, std::int32_t Count, std::int32_t Narrow, bool Points) {
+    const double Cells = std::max(Count, 1);
+    const double Marks = std::max(Narrow, 0);
+    const double Gaps = (Points ? Cells : Cells - 1) + Marks;
+    // A length counts within 0 … MaxLength, NaN as none: the row stays a
+    // number of pixels a layout can use.
+    const auto Length = [](float L) { return L > 0 ? std::min<double>(L, MaxLength) : 0.0; };
+    const double Gap = Length(Control.DigitSpace());
+    const double Bar = Length(Control.CellSize());
+    const double Lengths = Gaps * Gap + Marks * Bar;
+    // The lean grows with the height, as the cells do.
+    const double PerHeight = Cells / 2 + LeanPerHeight(Control);
+    const float Reference = Control.ReferenceHeight();
+    if (Reference > 0) return {PerHeight + Lengths / Reference, 0};
+    return {PerHeight, Lengths};
+}
+
+double FitHeight(const TRowWidth& Row, double Width, double Height) {
+    if (!(Row.PerHeight > 0) || !std::isfinite(Row.Fixed)) return std::max(Height, 0.0);
+    return std::clamp((Width - Row.Fixed) / Row.PerHeight, 0.0, std::max(Height, 0.0));
+}
+
+TFaceBox CentredBox(const TRowWidth& Row, int Width, int Height) {
+    Width = std::max(Width, 0);
+    Height = std::max(Height, 0);
+    if (!(Row.PerHeight > 0) || !std::isfinite(Row.Fixed)) return {0, 0, Width, Height};
+    // Whole pixels, so that the digits land as the paint layer keeps them;
+    // the rounding never takes a row past the area.
+    // A height a rounding error short of a whole pixel is that pixel.
+    const double Fit = FitHeight(Row, Width, Height);
+    const int H = static_cast<int>(std::min<double>(std::floor(Fit + 1e-6), Height));
+    const int W = static_cast<int>(std::clamp(std::round(Row.At(H)), 0.0, double(Width)));
+    return {(Width - W) / 2, (Height - H) / 2, W, H};
+}
+
+TFaceSize RowSize(const TSevSeg& Control, int Height, int MaxWidth) {
+    const double Width = std::ceil(std::max(RowWidthOf(Control).At(Height), 1.0));
+    return {static_cast<int>(std::min<double>(Width, MaxWidth)), Height};
 }
 
 namespace {
@@ -90,6 +153,7 @@ void ReadCells(const TSevSeg::TCellText& Cells, std::string& Text, std::int32_t 
 
 TDisplayFace::TDisplayFace(TSevSeg& Control) : FControl(Control), FReal(Control.Value()) {
     FControl.SetSignFirst(true);
+    FControl.SetNarrowMarks(true);
     FControl.SetReferenceHeight(FaceReferenceHeight);
     Apply();
 }
@@ -138,7 +202,7 @@ bool TDisplayFace::Apply() {
     TWritten Number;
     bool Dashes = false;
     if (FAsksText) {
-        FOverflow = !Within(std::int64_t(TextCellCount(FText)), FControl.DigitCount());
+        FOverflow = !Within(std::int64_t(CountTextCells(FText, true).Wide), FControl.DigitCount());
         Dashes = FOverflow;
     } else {
         Write(FReal, Number);
@@ -271,7 +335,7 @@ bool TDisplayFace::Fits(double Value) const {
 }
 
 bool TDisplayFace::Fits(std::string_view Text) const {
-    return Within(std::int64_t(TextCellCount(Text)), FControl.DigitCount());
+    return Within(std::int64_t(CountTextCells(Text, true).Wide), FControl.DigitCount());
 }
 
 } // namespace SevenSegment

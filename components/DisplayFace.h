@@ -49,7 +49,8 @@ struct SEVSEG_COMPONENTS_EXPORT TFaceSize {
 /// A digit cell is legible at half as wide as it is high: the preferred size
 /// is 80 high with cells 40 wide, the minimum 24 high with cells 12 wide, each
 /// with DigitSpace between cells (and after the last one, when the cells carry
-/// decimal points); a negative or NaN gap counts as none. The gap is taken as
+/// decimal points) and the lean of a Slant (the height times its tangent);
+/// a negative or NaN gap counts as none. The gap is taken as
 /// it is, also when the face scales its lengths: at the preferred height
 /// (the reference height) that is what is drawn, and at the minimum it leaves
 /// more room than needed, never less. A count below 1 is taken as one cell
@@ -63,7 +64,8 @@ inline constexpr int MaxPreferredWidth = 4096;
 /// The bound of the minimum width.
 inline constexpr int MaxMinimumWidth = 1024;
 
-/// The width of the digits at Height, unbounded.
+/// The width of the digits at Height, unbounded; narrow cells (see
+/// TSevSeg::NarrowMarks) as wide as a bar at that height, each with a gap.
 SEVSEG_COMPONENTS_EXPORT double DigitsWidth(const TSevSeg& Control, double Height);
 /// The preferred size, bounded.
 SEVSEG_COMPONENTS_EXPORT TFaceSize PreferredDigitsSize(const TSevSeg& Control);
@@ -72,6 +74,65 @@ SEVSEG_COMPONENTS_EXPORT TFaceSize MinimumDigitsSize(const TSevSeg& Control);
 /// The height that keeps the preferred proportions of the digits at Width
 /// (at least 1).
 SEVSEG_COMPONENTS_EXPORT int DigitsHeightForWidth(const TSevSeg& Control, int Width);
+
+/// The width of a row of cells at any height H: H * PerHeight + Fixed.
+struct SEVSEG_COMPONENTS_EXPORT TRowWidth {
+    /// Pixels across per pixel of height.
+    double PerHeight = 0;
+    /// Pixels across at any height.
+    double Fixed = 0;
+    /// The width at Height.
+    double At(double Height) const { return Height * PerHeight + Fixed; }
+};
+
+/// The row a control shows now, at the proportions of its drawing: DigitCount
+/// cells half as wide as they are high, the narrow cells it shows as wide as
+/// a bar, and the gaps between them (and after the last, with points); a
+/// negative gap counts as none. Its lengths scale with the height when the
+/// control reads them at a reference height (TSevSeg::ReferenceHeight), else
+/// they are fixed. A count below 1 is taken as one cell.
+SEVSEG_COMPONENTS_EXPORT TRowWidth RowWidthOf(const TSevSeg& Control);
+
+/// The same for Cells digit cells and Narrow narrow cells of Control's
+/// lengths, with or without points: the row of another request.
+SEVSEG_COMPONENTS_EXPORT TRowWidth RowWidthOf(const TSevSeg& Control, std::int32_t Cells,
+                                              std::int32_t Narrow, bool Points);
+
+/// The largest height, at most Height, at which Row fits in Width; 0 when
+/// none does. A row whose width does not grow with its height (odd lengths)
+/// takes the whole Height.
+SEVSEG_COMPONENTS_EXPORT double FitHeight(const TRowWidth& Row, double Width, double Height);
+
+/// Where a face that keeps its cells' proportions draws its control in an
+/// area of Width x Height: the row at the height that fits, centred.
+struct SEVSEG_COMPONENTS_EXPORT TFaceBox {
+    /// From the area's left edge.
+    int Left = 0;
+    /// From the area's top edge.
+    int Top = 0;
+    /// Pixels across.
+    int Width = 0;
+    /// Pixels down.
+    int Height = 0;
+    /// All four alike.
+    friend bool operator==(const TFaceBox&, const TFaceBox&) = default;
+};
+
+/// The box of Row in Width x Height, in whole pixels: as high as fits, as
+/// wide as the row is there (never more than Width), centred; the whole area
+/// when the row does not grow with its height.
+SEVSEG_COMPONENTS_EXPORT TFaceBox CentredBox(const TRowWidth& Row, int Width, int Height);
+
+/// The size of Control's row at Height (RowWidthOf), its width rounded up and
+/// bounded by MaxWidth: the widgets' size hints, which keep their digits'
+/// proportions at any height.
+SEVSEG_COMPONENTS_EXPORT TFaceSize RowSize(const TSevSeg& Control, int Height, int MaxWidth);
+
+/// The widgets' preferred height: a QLCDNumber's, so that a form that swaps
+/// one for a widget of ours keeps its rows.
+inline constexpr int CompactDigitsHeight = 23;
+/// The widgets' minimum height: where a digit is still told from another.
+inline constexpr int CompactMinimumHeight = 12;
 
 /// A separator's preferred width, its dots' side: 12 beside digits 80 high.
 /// Scaled, it follows Height (12 per 80, at least 4, at most MaxMinimumWidth);
@@ -105,7 +166,9 @@ SEVSEG_COMPONENTS_EXPORT void ReadCells(const TSevSeg::TCellText& Cells, std::st
 /// - In decimal mode numbers are written with Decimals digits after the point;
 ///   in the other modes the nearest integer is written, Decimals aside.
 /// - A text shows its characters (see Glyphs.h): blank for a character
-///   without a glyph, a '.' lighting the point of the cell before it.
+///   without a glyph, a '.' lighting the point of the cell before it, a ':'
+///   or '\'' a narrow cell besides the digit cells (TSevSeg::NarrowMarks):
+///   "12:30" fits four cells and reads "12:30".
 /// - The cells carry decimal points when the face is asked to always show
 ///   them, when Decimals is above 0 in decimal mode, or when what is asked
 ///   has a point: so a display of real values keeps its layout whatever it
@@ -117,9 +180,9 @@ SEVSEG_COMPONENTS_EXPORT void ReadCells(const TSevSeg::TCellText& Cells, std::st
 /// Text for that text.
 class SEVSEG_COMPONENTS_EXPORT TDisplayFace {
 public:
-    /// The face takes charge of what Control shows: it turns SignFirst on,
-    /// and, scaling its lengths by default, sets the ReferenceHeight. The
-    /// control must outlive the face.
+    /// The face takes charge of what Control shows: it turns SignFirst and
+    /// NarrowMarks on, and, scaling its lengths by default, sets the
+    /// ReferenceHeight. The control must outlive the face.
     explicit TDisplayFace(TSevSeg& Control);
 
     /// The integer nearest the number last asked for (see NearestInt32); NaN
@@ -248,6 +311,8 @@ struct TFaceRecord {
     float Opacity = 0;                   ///< the control's Opacity
     /// Compared without building a text, so a new value costs no heap.
     TSevSeg::TCellText Cells;
+    std::int32_t SegmentCount = 7; ///< the control's SegmentCount
+    float Slant = 0;               ///< the control's Slant
 
     /// The record of C and F now.
     static TFaceRecord Of(const TSevSeg& C, const TDisplayFace& F) {
@@ -255,7 +320,7 @@ struct TFaceRecord {
                 F.TextStamp(),     C.DigitCount(),    C.CellSize(),    C.CellSpace(),
                 C.DigitSpace(),    F.ScaleWithSize(), C.HideNonsign(), F.AllPoints(),
                 C.DecimalPoints(), C.ColorOn(),       C.ColorOff(),    C.Opacity(),
-                C.CellText()};
+                C.CellText(),      C.SegmentCount(),  C.Slant()};
     }
 };
 

@@ -1,5 +1,7 @@
 #include "SevenSegment/components/Glyphs.h"
 
+#include "SevenSegment/components/Glyphs14.h"
+#include "SevenSegment/components/Glyphs16.h"
 #include "SevenSegment/framework/core/FormLexer.h"
 
 #include <algorithm>
@@ -8,11 +10,6 @@
 namespace SevenSegment {
 
 namespace {
-
-struct TGlyph {
-    char32_t Char;
-    std::string_view Code;
-};
 
 // The table of the header, in its order. The digits' codes are the ones a
 // value has always been drawn with.
@@ -46,6 +43,27 @@ constexpr std::array<std::string_view, 256> ByteTable = MakeByteTable();
 static_assert(std::all_of(std::begin(Glyphs), std::end(Glyphs),
                           [](const TGlyph& G) { return G.Char < 256 && G.Code.size() == 7; }));
 
+// A byte table of each larger kind, made once from its table: every glyph's
+// character is below 256 there too.
+struct TByteCodes {
+    std::array<std::string_view, 256> Codes{};
+    std::string_view Blank;
+};
+
+TByteCodes MakeByteCodes(std::span<const TGlyph> Table, std::string_view Blank) {
+    TByteCodes Made;
+    for (const TGlyph& G : Table)
+        Made.Codes[G.Char] = G.Code;
+    Made.Blank = Blank;
+    return Made;
+}
+
+const TByteCodes& ByteCodes(int Segments) {
+    static const TByteCodes Codes14 = MakeByteCodes(Glyphs14(), "00000000000000");
+    static const TByteCodes Codes16 = MakeByteCodes(Glyphs16(), "0000000000000000");
+    return Segments == 16 ? Codes16 : Codes14;
+}
+
 constexpr char32_t Replacement = 0xFFFD;
 
 // The code point at Text[At] and its length in bytes; a byte that starts no
@@ -74,11 +92,42 @@ std::string_view CellCode(char Ch) noexcept {
     return Code.empty() ? BlankCode : Code;
 }
 
+std::span<const TGlyph> GlyphTable(int Segments) noexcept {
+    switch (CellSegments(Segments)) {
+    case 14:
+        return Glyphs14();
+    case 16:
+        return Glyphs16();
+    default:
+        return Glyphs;
+    }
+}
+
+std::string_view GlyphCode(char32_t Ch, int Segments) noexcept {
+    Segments = CellSegments(Segments);
+    if (Segments == 7) return GlyphCode(Ch);
+    return Ch < 256 ? ByteCodes(Segments).Codes[Ch] : std::string_view();
+}
+
+std::string_view CellCode(char Ch, int Segments) noexcept {
+    Segments = CellSegments(Segments);
+    if (Segments == 7) return CellCode(Ch);
+    const TByteCodes& Codes = ByteCodes(Segments);
+    const std::string_view Code = Codes.Codes[static_cast<unsigned char>(Ch)];
+    return Code.empty() ? Codes.Blank : Code;
+}
+
 namespace {
 
-// Calls Cell(Char, Shown) for each character that takes a cell and Point()
-// for each '.' that lights the point of the cell before it.
-template <class C, class P> void Walk(std::string_view Text, C&& Cell, P&& Point) {
+bool IsMark(char32_t Code, bool NarrowMarks) {
+    return NarrowMarks && (Code == U':' || Code == U'\'');
+}
+
+// Calls Cell(Char) for each character that takes a cell and Point() for each
+// '.' that lights the point of the cell before it. A narrow mark has no point
+// to light.
+template <class C, class P>
+void Walk(std::string_view Text, bool NarrowMarks, C&& Cell, P&& Point) {
     bool PointFree = false; // the last cell's point is not lit yet
     for (std::size_t At = 0; At < Text.size();) {
         const auto [Code, Length] = CodePointAt(Text, At);
@@ -88,7 +137,7 @@ template <class C, class P> void Walk(std::string_view Text, C&& Cell, P&& Point
             PointFree = false;
         } else {
             Cell(Code);
-            PointFree = Code != U'.';
+            PointFree = Code != U'.' && !IsMark(Code, NarrowMarks);
         }
     }
 }
@@ -96,14 +145,19 @@ template <class C, class P> void Walk(std::string_view Text, C&& Cell, P&& Point
 } // namespace
 
 std::size_t TextCells(std::string_view Text, std::vector<TTextCell>& Cells) {
+    return TextCells(Text, Cells, 7, false);
+}
+
+std::size_t TextCells(std::string_view Text, std::vector<TTextCell>& Cells, int Segments,
+                      bool NarrowMarks) {
     Cells.clear();
     std::size_t Unshown = 0;
     Walk(
-        Text,
+        Text, NarrowMarks,
         [&](char32_t Code) {
             if (Code == U'.') {
                 Cells.push_back({' ', true});
-            } else if (HasGlyph(Code)) {
+            } else if (HasGlyph(Code, Segments) || IsMark(Code, NarrowMarks)) {
                 Cells.push_back({static_cast<char>(Code), false});
             } else {
                 ++Unshown;
@@ -117,18 +171,31 @@ std::size_t TextCells(std::string_view Text, std::vector<TTextCell>& Cells) {
 std::size_t TextCellCount(std::string_view Text) noexcept {
     std::size_t Count = 0;
     Walk(
-        Text, [&](char32_t) { ++Count; }, [] {});
+        Text, false, [&](char32_t) { ++Count; }, [] {});
     return Count;
 }
 
 std::u32string UnshownCharacters(std::string_view Text) {
+    return UnshownCharacters(Text, 7, false);
+}
+
+TCellCount CountTextCells(std::string_view Text, bool NarrowMarks) noexcept {
+    TCellCount Count;
+    Walk(
+        Text, NarrowMarks,
+        [&](char32_t Code) { ++(IsMark(Code, NarrowMarks) ? Count.Narrow : Count.Wide); }, [] {});
+    return Count;
+}
+
+std::u32string UnshownCharacters(std::string_view Text, int Segments, bool NarrowMarks) {
     // Each with the place it was first seen: sorted by character, then back
     // into the order of the text, so that a long text of many different
     // characters costs n log n.
     std::vector<std::pair<char32_t, std::size_t>> Seen;
     for (std::size_t At = 0; At < Text.size();) {
         const auto [Code, Length] = CodePointAt(Text, At);
-        if (Code != U'.' && !HasGlyph(Code)) Seen.emplace_back(Code, At);
+        if (Code != U'.' && !HasGlyph(Code, Segments) && !IsMark(Code, NarrowMarks))
+            Seen.emplace_back(Code, At);
         At += Length;
     }
     std::stable_sort(Seen.begin(), Seen.end(),

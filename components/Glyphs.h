@@ -4,15 +4,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace SevenSegment {
 
-/// The characters a cell can show, and the segments each lights: a code of
-/// seven characters, segments a to g ('1' lit), as TSevSeg::Encode gives for
-/// the cell characters of a value.
+/// The characters a seven-segment cell can show, and the segments each
+/// lights: a code of seven characters, segments a to g ('1' lit), as
+/// TSevSeg::Encode gives for the cell characters of a value. The cells of 14
+/// and 16 segments have tables of their own, listed in Glyphs14.h and
+/// Glyphs16.h; the functions below that take a count of segments read the
+/// table of that kind of cell.
 ///
 ///     a          character     code      lit
 ///   f   b        0             1111110   a b c d e f
@@ -55,7 +59,9 @@ namespace SevenSegment {
 /// Where a letter has one legible form, both cases give it (b for B, d for D,
 /// A for a); C and c, H and h, O and o, U and u differ. Every other character
 /// has no glyph. '.' is no cell character either: it lights a cell's decimal
-/// point (see TextCells).
+/// point (see TextCells). ':' and '\'' are marks, not glyphs: where a face
+/// asks for narrow marks they take a narrow cell of their own (see
+/// IsNarrowMark), else they have no glyph.
 ///
 /// The code of Ch, or an empty view when Ch has no glyph.
 SEVSEG_COMPONENTS_EXPORT std::string_view GlyphCode(char32_t Ch) noexcept;
@@ -63,6 +69,35 @@ SEVSEG_COMPONENTS_EXPORT std::string_view GlyphCode(char32_t Ch) noexcept;
 /// Whether Ch is listed above.
 inline bool HasGlyph(char32_t Ch) noexcept {
     return !GlyphCode(Ch).empty();
+}
+
+/// One row of a glyph table: a character and its code, one character per
+/// segment in the order of the cell's kind ('1' lit).
+struct TGlyph {
+    /// The character shown.
+    char32_t Char;
+    /// Its segments.
+    std::string_view Code;
+};
+
+/// The kind of cell a count of segments asks for: 16 for 16 or more, 14 for
+/// 14 or 15, else 7. A face or a stored form with any other number still
+/// draws one of the three kinds.
+constexpr int CellSegments(int Count) noexcept {
+    return Count >= 16 ? 16 : Count >= 14 ? 14 : 7;
+}
+
+/// The glyph table of the kind CellSegments(Segments), in the order its
+/// header lists it (this one, Glyphs14.h, Glyphs16.h).
+SEVSEG_COMPONENTS_EXPORT std::span<const TGlyph> GlyphTable(int Segments) noexcept;
+
+/// The code of Ch on a cell of CellSegments(Segments) segments (as many
+/// characters), or an empty view when Ch has no glyph there.
+SEVSEG_COMPONENTS_EXPORT std::string_view GlyphCode(char32_t Ch, int Segments) noexcept;
+
+/// Whether Ch has a glyph on a cell of CellSegments(Segments) segments.
+inline bool HasGlyph(char32_t Ch, int Segments) noexcept {
+    return !GlyphCode(Ch, Segments).empty();
 }
 
 /// One cell of a text: the character it shows and whether its decimal point
@@ -81,6 +116,18 @@ struct SEVSEG_COMPONENTS_EXPORT TTextCell {
 /// '-' and '*' for blank); the blank code for anything else.
 SEVSEG_COMPONENTS_EXPORT std::string_view CellCode(char Ch) noexcept;
 
+/// The code of a cell character on a cell of CellSegments(Segments)
+/// segments; the blank code for a character without a glyph there. On 14
+/// and 16 segments '*' is the asterisk: a blank cell is ' '.
+SEVSEG_COMPONENTS_EXPORT std::string_view CellCode(char Ch, int Segments) noexcept;
+
+/// Whether a cell character is a mark that takes a narrow cell: the colon
+/// ':' (two dots, as on a clock) and the apostrophe '\'' (one dot at the
+/// top). Such cells exist only in texts split with narrow marks.
+inline bool IsNarrowMark(char Ch) noexcept {
+    return Ch == ':' || Ch == '\'';
+}
+
 /// Splits UTF-8 text into the cells that show it, into Cells (which is
 /// cleared first, so its storage is reused). Every character takes one cell,
 /// except a '.' that follows a cell whose point is not lit yet: it lights that
@@ -91,12 +138,37 @@ SEVSEG_COMPONENTS_EXPORT std::string_view CellCode(char Ch) noexcept;
 /// stand for such characters.
 SEVSEG_COMPONENTS_EXPORT std::size_t TextCells(std::string_view Text,
                                                std::vector<TTextCell>& Cells);
+/// The same for cells of CellSegments(Segments) segments: a character takes
+/// a blank cell where that kind of cell has no glyph for it. With
+/// NarrowMarks, ':' and '\'' take a narrow cell each (Char ':' or '\''),
+/// whose point a '.' never lights: "12:30" is four digit cells and a
+/// colon's; without, they are characters as any other (a glyph on 14 and 16
+/// segments, none on 7). Both are spelt out, so that neither can be taken
+/// for the other.
+SEVSEG_COMPONENTS_EXPORT std::size_t TextCells(std::string_view Text, std::vector<TTextCell>& Cells,
+                                               int Segments, bool NarrowMarks);
 
 /// How many cells TextCells makes of Text, without keeping them.
 SEVSEG_COMPONENTS_EXPORT std::size_t TextCellCount(std::string_view Text) noexcept;
 
+/// The cells TextCells makes of Text, told apart: the digit cells, and the
+/// narrow cells of the marks.
+struct SEVSEG_COMPONENTS_EXPORT TCellCount {
+    /// Cells as wide as a digit.
+    std::size_t Wide = 0;
+    /// Narrow cells (':' and '\'' with NarrowMarks).
+    std::size_t Narrow = 0;
+};
+/// See TCellCount.
+SEVSEG_COMPONENTS_EXPORT TCellCount CountTextCells(std::string_view Text,
+                                                   bool NarrowMarks) noexcept;
+
 /// The characters of UTF-8 Text that have no glyph, each once, in the order
 /// they first appear; a byte that is not well-formed UTF-8 is U+FFFD.
 SEVSEG_COMPONENTS_EXPORT std::u32string UnshownCharacters(std::string_view Text);
+/// The same for cells of CellSegments(Segments) segments; with NarrowMarks,
+/// ':' and '\'' are shown.
+SEVSEG_COMPONENTS_EXPORT std::u32string UnshownCharacters(std::string_view Text, int Segments,
+                                                          bool NarrowMarks);
 
 } // namespace SevenSegment

@@ -134,10 +134,149 @@ std::int64_t LastInStretch(const F& Offset, std::int64_t First, std::int64_t Las
     return Lo;
 }
 
+// As CellsMeeting, for cells whose offsets run monotonically with the index
+// but not at one stride (a row with narrow cells): the first and last cells
+// that can meet are found by halving, and one index is added on each side for
+// the rounding of the offsets.
+template <class F>
+std::pair<std::int64_t, std::int64_t> CellsMeetingAt(const TBand& Band, const TExtent& Across,
+                                                     const F& Offset, std::int64_t Count,
+                                                     bool Rising) {
+    constexpr std::pair<std::int64_t, std::int64_t> None{0, -1};
+    if (Across.Empty() || Count < 1) return None;
+    // The first index in [0, Count] at which Test turns from false to true.
+    auto FirstWhere = [Count](auto&& Test) {
+        std::int64_t Lo = 0, Hi = Count;
+        while (Lo < Hi) {
+            const std::int64_t Mid = Lo + (Hi - Lo) / 2;
+            if (Test(Mid))
+                Hi = Mid;
+            else
+                Lo = Mid + 1;
+        }
+        return Lo;
+    };
+    // Past the band's low end, and not yet past its high end.
+    auto ReachesLo = [&](std::int64_t i) { return Extended(Offset(i)) + Across.Hi >= Band.Lo; };
+    auto PastHi = [&](std::int64_t i) { return Extended(Offset(i)) + Across.Lo > Band.Hi; };
+    std::int64_t First = 0, Last = 0;
+    if (Rising) {
+        First = FirstWhere(ReachesLo);
+        Last = FirstWhere(PastHi) - 1;
+    } else {
+        First = FirstWhere([&](std::int64_t i) { return !PastHi(i); });
+        Last = FirstWhere([&](std::int64_t i) { return !ReachesLo(i); }) - 1;
+    }
+    First = std::max<std::int64_t>(First - 1, 0);
+    Last = std::min<std::int64_t>(Last + 1, Count - 1);
+    if (First > Last) return None;
+    return {First, Last};
+}
+
+// Where a shape reaching Across and Down lies across once sheared: the
+// shear moves a vertex across by an amount that runs linearly with its
+// height, so the ends of the height bound it.
+template <class S> TExtent Leaning(const TExtent& Across, const TExtent& Down, const S& Shear) {
+    if (Across.Empty() || Down.Empty()) return Across;
+    Extended Lo = HUGE_VALL, Hi = -HUGE_VALL;
+    for (const float y : {Down.Lo, Down.Hi}) {
+        const Extended Offset = (Shear.Y0 - y) * Shear.K + Shear.Shift;
+        Lo = std::min(Lo, Offset);
+        Hi = std::max(Hi, Offset);
+    }
+    TExtent Leant;
+    Leant.Add(ToSingle(Across.Lo + Lo));
+    Leant.Add(ToSingle(Across.Hi + Hi));
+    return Leant;
+}
+
 void FillDot(fw::TCanvas& C, const fw::TRectF& Dot, TAlphaColor Color, float Opac) {
     C.Fill.Kind = fw::TBrushKind::Solid;
     C.Fill.Color = Color;
     C.FillRect(Dot, 0, 0, fw::AllCorners, Opac, fw::TCornerType::Round);
+}
+
+// A rectangle's ring of width W just inside its edge, as four rectangles
+// that meet without overlapping: the top and bottom bands across the whole
+// width, the sides between them. Each goes to Fill; a rectangle too small for
+// a hole goes whole.
+template <class F> void DotOutline(const fw::TRectF& Dot, float W, F&& Fill) {
+    const Extended L = std::min(Dot.Left, Dot.Right), R = std::max(Dot.Left, Dot.Right);
+    const Extended T = std::min(Dot.Top, Dot.Bottom), B = std::max(Dot.Top, Dot.Bottom);
+    if (!(2 * Extended(W) < R - L && 2 * Extended(W) < B - T)) return Fill(Dot);
+    const float Li = ToSingle(L + W), Ri = ToSingle(R - W), Ti = ToSingle(T + W),
+                Bi = ToSingle(B - W);
+    const float Lo = ToSingle(L), Ro = ToSingle(R), To = ToSingle(T), Bo = ToSingle(B);
+    Fill(fw::TRectF{Lo, To, Ro, Ti});
+    Fill(fw::TRectF{Lo, Bi, Ro, Bo});
+    Fill(fw::TRectF{Lo, Ti, Li, Bi});
+    Fill(fw::TRectF{Ri, Ti, Ro, Bi});
+}
+
+// Up to the most corners a segment has.
+constexpr std::size_t MaxCorners = 8;
+
+// A convex polygon's ring of width W just inside its edge: for each edge, the
+// quad between it and the same edge moved inwards by W, whose corners are
+// where the moved edges meet. The quads tile the ring without overlapping,
+// and each goes to Fill. A polygon that is not convex, or too thin for the
+// moved edges to keep their order, goes to Fill whole. On the stack.
+template <class F> void PolygonOutline(fw::TPolygonView Polygon, float W, F&& Fill) {
+    std::array<fw::TPointF, MaxCorners> P;
+    std::size_t N = 0;
+    bool Finite = Polygon.size() <= MaxCorners;
+    for (std::size_t i = 0; Finite && i < Polygon.size(); ++i) {
+        const fw::TPointF& V = Polygon[i];
+        Finite = std::isfinite(V.X) && std::isfinite(V.Y);
+        if (N == 0 || V.X != P[N - 1].X || V.Y != P[N - 1].Y) P[N++] = V;
+    }
+    while (N > 1 && P[N - 1].X == P[0].X && P[N - 1].Y == P[0].Y)
+        --N;
+    if (!Finite || N < 3) return Fill(Polygon);
+    auto X = [&](std::size_t i) { return Extended(P[i % N].X); };
+    auto Y = [&](std::size_t i) { return Extended(P[i % N].Y); };
+    Extended Area = 0;
+    for (std::size_t i = 0; i < N; ++i)
+        Area += X(i) * Y(i + 1) - X(i + 1) * Y(i);
+    if (Area == 0) return Fill(Polygon);
+    const Extended Sign = Area > 0 ? 1 : -1;
+    for (std::size_t i = 0; i < N; ++i) {
+        const Extended Turn =
+            (X(i + 1) - X(i)) * (Y(i + 2) - Y(i + 1)) - (Y(i + 1) - Y(i)) * (X(i + 2) - X(i + 1));
+        if (Turn * Sign < 0) return Fill(Polygon);
+    }
+    // Each edge moved inwards: a point on it and its direction.
+    std::array<Extended, MaxCorners> Ax, Ay, Dx, Dy;
+    for (std::size_t i = 0; i < N; ++i) {
+        Dx[i] = X(i + 1) - X(i);
+        Dy[i] = Y(i + 1) - Y(i);
+        const Extended Length = std::hypot(Dx[i], Dy[i]);
+        Ax[i] = X(i) - Sign * Dy[i] / Length * W;
+        Ay[i] = Y(i) + Sign * Dx[i] / Length * W;
+    }
+    std::array<fw::TPointF, MaxCorners> Q;
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::size_t k = (i + N - 1) % N; // the edge that ends at vertex i
+        const Extended Cross = Dx[k] * Dy[i] - Dy[k] * Dx[i];
+        Extended Qx = Ax[i], Qy = Ay[i]; // edges in line: where the moved edge starts
+        if (std::fabs(Cross) > 1e-12L * std::hypot(Dx[k], Dy[k]) * std::hypot(Dx[i], Dy[i])) {
+            const Extended t = ((Ax[i] - Ax[k]) * Dy[i] - (Ay[i] - Ay[k]) * Dx[i]) / Cross;
+            Qx = Ax[k] + t * Dx[k];
+            Qy = Ay[k] + t * Dy[k];
+        }
+        Q[i] = {ToSingle(Qx), ToSingle(Qy)};
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::size_t j = (i + 1) % N;
+        const Extended Along =
+            (Extended(Q[j].X) - Q[i].X) * Dx[i] + (Extended(Q[j].Y) - Q[i].Y) * Dy[i];
+        if (Along < 0) return Fill(Polygon);
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::size_t j = (i + 1) % N;
+        const std::array<fw::TPointF, 4> Quad{{P[i], P[j], Q[j], Q[i]}};
+        Fill(fw::TPolygonView(Quad));
+    }
 }
 
 } // namespace
@@ -151,15 +290,61 @@ struct TSevSeg::TCellShape {
     // The decimal point, when drawn: across from the cell's left edge, and its top.
     float pLeft, pRight, pTop;
     bool Points;
+    // 7, 14 or 16 segments. The rest is worked out for 14 and 16 alone (see
+    // the class): the middle verticals' lines and the points of the halves
+    // across; the verticals' square ends (14) or points (16) down; the four
+    // diagonals h, j, k, m, across from the cell's left edge and down.
+    int Segments;
+    float xM = 0, xIL = 0, xIR = 0, xL0 = 0, xL1 = 0, xR0 = 0, xR1 = 0;
+    float yUpperTop = 0, yLowerBottom = 0;
+    std::array<std::array<fw::TPointF, 6>, 4> Diagonals{};
     // Where any vertex of a cell can lie: across relative to the cell's left
-    // edge, and down.
+    // edge (the lean included), and down.
     TExtent Across, Down;
 
-    TCellShape(float HInd, float WInd, float S, float T, float D, bool Points);
+    TCellShape(float HInd, float WInd, float S, float T, float D, bool Points, int Segments,
+               const TShear& Shear);
+
+private:
+    void AddStarburst(float S, float T, float ds);
+    void AddLean(const TShear& Shear);
 };
 
-TSevSeg::TCellShape::TCellShape(float HInd, float AWInd, float S, float T, float D, bool APoints)
-    : WInd(AWInd), Points(APoints) {
+namespace {
+
+// The band of width T along the diagonal of the window x0…x1 by y0…y1 from
+// (x0, y0) to (x1, y1) or, Rising, from (x0, y1) to (x1, y0), cut by the
+// window's edges; in the order of the class's table, the outer corner
+// first: Outer is 0 for the upper left, 1 upper right, 2 lower left, 3
+// lower right.
+std::array<fw::TPointF, 6> Diagonal(float x0, float x1, float y0, float y1, float T, int Outer) {
+    using E = Extended;
+    const E W = E(x1) - x0;
+    const E V = E(y1) - y0;
+    E F = 0;
+    if (W > 0 && V > 0) {
+        const E Fraction = E(T) * std::sqrt(W * W + V * V) / (2 * W * V);
+        if (Fraction > 0) F = std::min<E>(Fraction, 1);
+    }
+    const float x0u = ToSingle(E(x0) + F * W), x1u = ToSingle(E(x1) - F * W);
+    const float y0v = ToSingle(E(y0) + F * V), y1v = ToSingle(E(y1) - F * V);
+    switch (Outer) {
+    case 0: // h
+        return {{{x0, y0}, {x0u, y0}, {x1, y1v}, {x1, y1}, {x1u, y1}, {x0, y0v}}};
+    case 1: // j
+        return {{{x1, y0}, {x1, y0v}, {x0u, y1}, {x0, y1}, {x0, y1v}, {x1u, y0}}};
+    case 2: // k
+        return {{{x0, y1}, {x0, y1v}, {x1u, y0}, {x1, y0}, {x1, y0v}, {x0u, y1}}};
+    default: // m
+        return {{{x1, y1}, {x1u, y1}, {x0, y0v}, {x0, y0}, {x0u, y0}, {x1, y1v}}};
+    }
+}
+
+} // namespace
+
+TSevSeg::TCellShape::TCellShape(float HInd, float AWInd, float S, float T, float D, bool APoints,
+                                int ASegments, const TShear& Shear)
+    : WInd(AWInd), Points(APoints), Segments(ASegments) {
     using E = Extended;
     constexpr E Sin45 = 0.7071067811865L;
 
@@ -264,7 +449,76 @@ TSevSeg::TCellShape::TCellShape(float HInd, float AWInd, float S, float T, float
         Across.Add(pRight);
         Down.Add(pTop);
     }
+    if (Segments > 7) AddStarburst(S, T, ds);
+    if (Shear.Active) AddLean(Shear);
 }
+
+void TSevSeg::TCellShape::AddStarburst(float S, float T, float ds) {
+    using E = Extended;
+    xM = ToSingle(E(WInd) / 2);
+    xIL = ToSingle(E(WInd) / 2 - E(T) / 2);
+    xIR = ToSingle(E(WInd) / 2 + E(T) / 2);
+    xL0 = ToSingle(E(WInd) / 2 - ds);
+    xR0 = ToSingle(E(WInd) / 2 + ds);
+    xL1 = ToSingle(E(WInd) / 2 - ds - E(T) / 2);
+    xR1 = ToSingle(E(WInd) / 2 + ds + E(T) / 2);
+    // The verticals' far ends: square, S from a and d (14), or points ds
+    // beyond the centre lines of a and d, whose halves point at them (16).
+    if (Segments == 16) {
+        yUpperTop = ToSingle(E(y13) + ds);
+        yLowerBottom = ToSingle(E(yT2) - ds);
+    } else {
+        yUpperTop = ToSingle(E(y12) + S);
+        yLowerBottom = ToSingle(E(y4) - S);
+    }
+    // The windows of the diagonals, S from every bar around them.
+    const float Left0 = ToSingle(E(w4) + S), Left1 = ToSingle(E(xIL) - S);
+    const float Right0 = ToSingle(E(xIR) + S), Right1 = ToSingle(E(w7) - S);
+    const float Upper0 = ToSingle(E(y12) + S), Upper1 = ToSingle(E(y9) - S);
+    const float Lower0 = ToSingle(E(y7) + S), Lower1 = ToSingle(E(y4) - S);
+    Diagonals = {Diagonal(Left0, Left1, Upper0, Upper1, T, 0),
+                 Diagonal(Right0, Right1, Upper0, Upper1, T, 1),
+                 Diagonal(Left0, Left1, Lower0, Lower1, T, 2),
+                 Diagonal(Right0, Right1, Lower0, Lower1, T, 3)};
+
+    for (const float w : {xM, xIL, xIR, xL0, xL1, xR0, xR1})
+        Across.Add(w);
+    Down.Add(yUpperTop);
+    Down.Add(yLowerBottom);
+    for (const auto& Polygon : Diagonals)
+        for (const fw::TPointF& P : Polygon) {
+            Across.Add(P.X);
+            Down.Add(P.Y);
+        }
+}
+
+void TSevSeg::TCellShape::AddLean(const TShear& Shear) {
+    Across = Leaning(Across, Down, Shear);
+}
+
+struct TSevSeg::TMarkShape {
+    // The cell's width, a bar's thickness; the colon's dots and the
+    // apostrophe's bar, down; where any of them can lie across (the lean
+    // included) and down.
+    float W, UpperTop, UpperBottom, LowerTop, LowerBottom, TickBottom;
+    TExtent Across, Down;
+
+    TMarkShape(float HInd, float T, const TShear& Shear) : W(T) {
+        using E = Extended;
+        // Each dot is centred in a half of the digit between its bars: the
+        // upper one at H/4 + T/4, the lower one as far above the bottom.
+        UpperTop = ToSingle(E(HInd) / 4 - E(T) / 4);
+        UpperBottom = ToSingle(E(HInd) / 4 + E(T) * 3 / 4);
+        LowerTop = ToSingle(E(HInd) - (E(HInd) / 4 + E(T) * 3 / 4));
+        LowerBottom = ToSingle(E(HInd) - (E(HInd) / 4 - E(T) / 4));
+        TickBottom = ToSingle(std::min(E(T) * 2, E(HInd) / 2));
+        Across.Add(0);
+        Across.Add(T);
+        for (const float y : {0.0f, UpperTop, UpperBottom, LowerTop, LowerBottom, TickBottom})
+            Down.Add(y);
+        if (Shear.Active) Across = Leaning(Across, Down, Shear);
+    }
+};
 
 // ---------------------------------------------------------------- TSevSeg
 
@@ -338,8 +592,31 @@ void TSevSeg::SetText(std::string_view Value) {
     if (Value == FText) return;
     // Both keep their storage: a new text no longer than any before takes no heap.
     FText.assign(Value);
-    FUnshown = SevenSegment::TextCells(FText, FTextCells);
+    SplitText();
     ++FTextStamp;
+    Repaint();
+}
+
+void TSevSeg::SplitText() {
+    FUnshown = SevenSegment::TextCells(FText, FTextCells, FSegmentCount, FNarrowMarks);
+    FNarrowAt.clear();
+    for (std::size_t I = 0; I < FTextCells.size() && FNarrowMarks; ++I)
+        if (IsNarrowMark(FTextCells[I].Char)) FNarrowAt.push_back(static_cast<std::int32_t>(I));
+}
+
+void TSevSeg::SetNarrowMarks(bool Value) {
+    if (Value == FNarrowMarks) return;
+    FNarrowMarks = Value;
+    // Cells of other widths: a reader that knows the text by its stamp reads
+    // it anew.
+    SplitText();
+    ++FTextStamp;
+    Repaint();
+}
+
+void TSevSeg::SetOutline(float Value) {
+    if (Value == FOutline || (std::isnan(Value) && std::isnan(FOutline))) return;
+    FOutline = Value;
     Repaint();
 }
 
@@ -352,6 +629,24 @@ void TSevSeg::SetContent(TSevSegContent Value) {
 void TSevSeg::SetDecimalPoints(bool Value) {
     if (Value == FDecimalPoints) return;
     FDecimalPoints = Value;
+    Repaint();
+}
+
+void TSevSeg::SetSegmentCount(std::int32_t Value) {
+    const std::int32_t Kind = CellSegments(Value);
+    if (Kind == FSegmentCount) return;
+    FSegmentCount = Kind;
+    // A character may have a glyph on one kind of cell and none on another.
+    SplitText();
+    Repaint();
+}
+
+void TSevSeg::SetSlant(float Value) {
+    constexpr float Most = 30;
+    if (std::isnan(Value) || SameValue(Value, 0)) Value = 0;
+    Value = std::clamp(Value, -Most, Most);
+    if (SameValue(Value, FSlant)) return;
+    FSlant = Value;
     Repaint();
 }
 
@@ -379,30 +674,106 @@ void TSevSeg::Paint() {
 }
 
 std::string_view TSevSeg::Encode(char ValF) {
-    if (ValF == '*' || ValF == '-') return CellCode(ValF);
+    if (ValF == '*' || ValF == ' ' || ValF == '-') return CellCode(ValF);
     const std::int32_t Digit = fw::StrToInt(std::string_view(&ValF, 1));
     return Digit >= 0 && Digit <= 9 ? GlyphCode(U'0' + char32_t(Digit)) : CellCode('*');
 }
 
+TSevSeg::TShear TSevSeg::ShearOf(float Slant, float Height) {
+    TShear Shear;
+    if (Slant == 0 || std::isnan(Slant)) return Shear;
+    constexpr Extended Pi = 3.141592653589793238462643383279502884L;
+    Shear.Active = true;
+    Shear.K = std::tan(Extended(Slant) * Pi / 180);
+    Shear.Y0 = Height;
+    const Extended Lean = Shear.Y0 * Shear.K;
+    Shear.Lean = std::fabs(Lean);
+    Shear.Shift = Lean < 0 ? -Lean : 0;
+    return Shear;
+}
+
+// One paint's row: its cells, the shapes of a digit cell and of a narrow
+// cell, and where each cell starts.
+struct TSevSeg::TRow {
+    const TCellText& Cells;
+    const TCellShape& Shape;
+    const TMarkShape& Mark;
+    // From a digit cell to the next, and how far each narrow cell before a
+    // cell moves it back (a narrow cell is a bar wide, not a digit).
+    Extended Stride, Shrink;
+
+    float Offset(std::int64_t i) const {
+        if (Cells.NarrowCount == 0) return ToSingle(Stride * i);
+        return ToSingle(Stride * i - Extended(Cells.NarrowBefore(i)) * Shrink);
+    }
+};
+
+namespace {
+
+// The cells of a row that can meet the band across: one run or, where the
+// offsets do not run one way (narrow cells going the other way from digit
+// cells), the padding and the body apart, the body being no longer than the
+// text. False when nothing of the row can show.
+template <class R>
+bool CellRuns(const R& Row, const TBand& Across, std::pair<std::int64_t, std::int64_t> (&Runs)[2]) {
+    const std::int64_t Count = Row.Cells.Count();
+    if (Row.Cells.NarrowCount == 0) {
+        Runs[0] = CellsMeeting(Across, Row.Shape.Across, Row.Stride, Count);
+        return true;
+    }
+    TExtent Any = Row.Shape.Across;
+    Any.Add(Row.Mark.Across.Lo);
+    Any.Add(Row.Mark.Across.Hi);
+    const Extended MarkStride = Row.Stride - Row.Shrink;
+    if (!std::isfinite(Row.Stride) || !std::isfinite(MarkStride)) return false;
+    if ((Row.Stride >= 0 && MarkStride >= 0) || (Row.Stride <= 0 && MarkStride <= 0)) {
+        auto Offset = [&Row](std::int64_t i) { return Row.Offset(i); };
+        Runs[0] = CellsMeetingAt(Across, Any, Offset, Count, Row.Stride + MarkStride >= 0);
+    } else {
+        const std::int64_t Plain = Count - Row.Cells.BodyLength();
+        Runs[0] = CellsMeeting(Across, Row.Shape.Across, Row.Stride, Plain);
+        Runs[1] = {Plain, Count - 1};
+    }
+    return true;
+}
+
+} // namespace
+
 void TSevSeg::CalcDraw() {
-    // With points the row ends with a gap too, for the last cell's point.
-    const Extended Gaps = FDecimalPoints ? Extended(FDigitCount) : Extended(FDigitCount) - 1;
+    // The padded text is never built, so a paint touches no heap.
+    const TCellText Cells = CellText();
+    // Narrow cells stand besides the digit cells, each with its gap; with
+    // points the row ends with a gap too, for the last cell's point.
+    const Extended Narrow = Cells.NarrowCount;
+    const Extended Gaps =
+        (FDecimalPoints ? Extended(FDigitCount) : Extended(FDigitCount) - 1) + Narrow;
+    FShear = ShearOf(FSlant, Height());
     float T = FCellSize;
     float S = FCellSpace;
     float D = FDigitSpace;
     if (FReferenceHeight > 0) {
-        const Extended Scale = LengthScale(Gaps);
+        const Extended Scale = LengthScale(Gaps, Narrow);
         const auto Scaled = [Scale](float L) { return ToSingle(Extended(L) * Scale); };
         T = Scaled(T);
         S = Scaled(S);
         D = Scaled(D);
     }
-    FWidthInd = ToSingle((Extended(Width()) - Gaps * D) / Extended(FDigitCount));
+    // The lean takes its room off the row, and each narrow cell a bar's
+    // thickness, before the digit cells share the rest.
+    const Extended Room = FShear.Active ? Extended(Width()) - FShear.Lean : Extended(Width());
+    FWidthInd = Cells.NarrowCount == 0
+                    ? ToSingle((Room - Gaps * D) / Extended(FDigitCount))
+                    : ToSingle((Room - Gaps * D - Narrow * T) / Extended(FDigitCount));
     if (FDigitCount < 1) return;
 
-    const TCellShape Shape(Height(), FWidthInd, S, T, D, FDecimalPoints);
-    const Extended Stride = Extended(FWidthInd) + D;
+    const TCellShape Shape(Height(), FWidthInd, S, T, D, FDecimalPoints, FSegmentCount, FShear);
+    const TMarkShape Mark(Height(), T, FShear);
+    DrawRow({Cells, Shape, Mark, Extended(FWidthInd) + D, Extended(FWidthInd) - T});
+}
 
+void TSevSeg::DrawRow(const TRow& Row) {
+    const TCellText& Cells = Row.Cells;
+    auto Offset = [&Row](std::int64_t i) { return Row.Offset(i); };
     // On a canvas that shows only part of the control, the cells that can
     // meet that part are found directly, so a paint costs what shows,
     // whatever the count and the lengths.
@@ -410,15 +781,12 @@ void TSevSeg::CalcDraw() {
     const TBand Across = BandOf(Area.Left, Area.Right);
     const TBand Down = BandOf(Area.Top, Area.Bottom);
     const bool Culled = Across.Limited() || Down.Limited();
-    std::int64_t First = 0;
-    std::int64_t Last = std::int64_t(FDigitCount) - 1;
+    std::pair<std::int64_t, std::int64_t> Runs[2] = {{0, Cells.Count() - 1}, {0, -1}};
     if (Culled) {
-        if (Shape.Down.Empty() || !Down.Meets(Shape.Down.Lo, Shape.Down.Hi)) return;
-        std::tie(First, Last) = CellsMeeting(Across, Shape.Across, Stride, FDigitCount);
+        if (Row.Shape.Down.Empty() || !Down.Meets(Row.Shape.Down.Lo, Row.Shape.Down.Hi)) return;
+        if (!CellRuns(Row, Across, Runs)) return;
     }
 
-    // The padded text is never built, so a paint touches no heap.
-    const TCellText Cells = CellText();
     // With no stride (a row of far more cells than its width holds, where
     // the cell width rounds to minus the gap) every cell lies on the first,
     // and a padding cell repeats the one before it fill for fill: drawn again
@@ -426,47 +794,60 @@ void TSevSeg::CalcDraw() {
     // canvas the padding is then drawn once, so such a row costs its text.
     const std::int64_t PadFirst = Cells.SignFirst ? 1 : 0;
     const std::int64_t PadLast = PadFirst + Cells.Pad - 1;
-    const bool Stacked = Culled && Stride == 0;
-    // A row of more cells in view than a screen has columns, or of cells far
-    // wider than their pitch: drawn cell by cell, such a row would cost its
-    // count, not what lands on the screen. Its cells are taken in stretches of
-    // x as long as a unit, or a quarter of a cell (of the area in view, for
-    // cells wider than that), and of each stretch only the last cell is
-    // drawn, the one that lies on top: then at most a few cells stack on any
-    // point, and a row of billions costs about its width. Cells many times
-    // wider than the view (a huge negative width) each cover all of it: their
-    // stretch is a share of the cell, or every one of them would be drawn.
-    Extended Stretch = 1;
-    if (Culled && Stride != 0 && Last - First > DenseCells) {
-        const Extended Cell = Extended(Shape.Across.Hi) - Shape.Across.Lo;
-        const Extended View = Across.Hi - Across.Lo;
-        Stretch = std::max<Extended>(
-            {1, std::min(Cell, View) / DenseOverlap, Cell / (DenseOverlap * DenseOverlap)});
-    }
-    const bool Dense =
-        Culled && Stride != 0 && Last - First > DenseCells && std::fabs(Stride) < Stretch;
-    auto Offset = [&](std::int64_t i) { return ToSingle(Stride * i); };
-    for (std::int64_t i = First; i <= Last; ++i) {
-        if (Stacked && i > PadFirst && i <= PadLast) i = PadLast + 1;
-        if (i > Last) break;
-        if (Dense) i = LastInStretch(Offset, i, Last, Stride > 0, Stretch);
-        const float OfsetI = Offset(i);
-        if (Culled && !Across.Meets(ToSingle(Extended(OfsetI) + Shape.Across.Lo),
-                                    ToSingle(Extended(OfsetI) + Shape.Across.Hi)))
-            continue;
-        CalcSeg(Shape, OfsetI, CellCode(Cells.At(i)), Cells.Point(i));
+    const bool Stacked = Culled && Row.Stride == 0;
+    for (std::size_t Run = 0; Run < std::size(Runs); ++Run) {
+        const auto [First, Last] = Runs[Run];
+        // A row of more cells in view than a screen has columns, or of cells
+        // far wider than their pitch: drawn cell by cell, such a row would
+        // cost its count, not what lands on the screen. Its cells are taken
+        // in stretches of x as long as a unit, or a quarter of a cell (of the
+        // area in view, for cells wider than that), and of each stretch only
+        // the last cell is drawn, the one that lies on top: then at most a
+        // few cells stack on any point, and a row of billions costs about its
+        // width. Cells many times wider than the view (a huge negative width)
+        // each cover all of it: their stretch is a share of the cell, or
+        // every one of them would be drawn.
+        Extended Stretch = 1;
+        const bool Many = Culled && Row.Stride != 0 && Last - First > DenseCells;
+        if (Many) {
+            const Extended Cell = Extended(Row.Shape.Across.Hi) - Row.Shape.Across.Lo;
+            const Extended View = Across.Hi - Across.Lo;
+            Stretch = std::max<Extended>(
+                {1, std::min(Cell, View) / DenseOverlap, Cell / (DenseOverlap * DenseOverlap)});
+        }
+        const bool Dense = Many && std::fabs(Row.Stride) < Stretch && Run == 0;
+        for (std::int64_t i = First; i <= Last; ++i) {
+            if (Stacked && i > PadFirst && i <= PadLast) i = PadLast + 1;
+            if (i > Last) break;
+            if (Dense) i = LastInStretch(Offset, i, Last, Row.Stride > 0, Stretch);
+            const float OfsetI = Offset(i);
+            const bool Narrowed = Cells.Narrow(i);
+            const TExtent& Extent = Narrowed ? Row.Mark.Across : Row.Shape.Across;
+            if (Culled && !Across.Meets(ToSingle(Extended(OfsetI) + Extent.Lo),
+                                        ToSingle(Extended(OfsetI) + Extent.Hi)))
+                continue;
+            if (Narrowed)
+                CalcMark(Row.Mark, OfsetI, Cells.At(i));
+            else
+                CalcSeg(Row.Shape, OfsetI, CellCode(Cells.At(i), Row.Shape.Segments),
+                        Cells.Point(i));
+        }
     }
 }
 
-Extended TSevSeg::LengthScale(Extended Gaps) const {
+Extended TSevSeg::LengthScale(Extended Gaps, Extended Narrow) const {
     // The row the lengths were given for: cells half as wide as the reference
-    // height, with their gaps. A control narrower than that in proportion
-    // scales by its width, so that bars never outgrow their cells.
+    // height, narrow cells as wide as a bar, with their gaps. A control
+    // narrower than that in proportion scales by its width, so that bars
+    // never outgrow their cells.
     const Extended Reference = FReferenceHeight;
     const Extended ByHeight = Extended(Height()) / Reference;
-    const Extended Row = Extended(FDigitCount) * Reference / 2 + Gaps * FDigitSpace;
+    Extended Row = Extended(FDigitCount) * Reference / 2 + Gaps * FDigitSpace;
+    if (Narrow > 0) Row += Narrow * FCellSize;
     if (!(FDigitCount > 0 && Row > 0)) return ByHeight;
-    return std::min(ByHeight, Extended(Width()) / Row);
+    // What the lean leaves of the width is what the cells have.
+    const Extended Room = FShear.Active ? Extended(Width()) - FShear.Lean : Extended(Width());
+    return std::min(ByHeight, Room / Row);
 }
 
 TSevSeg::TCellText TSevSeg::CellText() const {
@@ -487,18 +868,39 @@ TSevSeg::TCellText TSevSeg::CellText() const {
         Cells.ShowsText = true;
         Cells.Text = FTextCells.data();
         Cells.TextStamp = FTextStamp;
+        Cells.NarrowAt = FNarrowAt.data();
         Length = static_cast<std::int64_t>(FTextCells.size());
         First = Length > 0 ? FTextCells[0].Char : 0;
     }
-    // A text longer than the cells loses its right end.
-    Length = std::min<std::int64_t>(Length, FDigitCount);
+    // A text longer than the cells loses its right end; narrow cells come
+    // besides the digit cells, as many as the cells kept hold.
+    std::int64_t Narrow = 0;
+    if (Cells.ShowsText && !FNarrowAt.empty()) {
+        const auto NarrowIn = [&](std::int64_t L) {
+            return std::lower_bound(FNarrowAt.begin(), FNarrowAt.end(), L) - FNarrowAt.begin();
+        };
+        // The longest start of the text with at most DigitCount digit cells.
+        std::int64_t Lo = std::min<std::int64_t>(Length, FDigitCount), Hi = Length;
+        while (Lo < Hi) {
+            const std::int64_t Mid = Lo + (Hi - Lo + 1) / 2;
+            if (Mid - NarrowIn(Mid) <= FDigitCount)
+                Lo = Mid;
+            else
+                Hi = Mid - 1;
+        }
+        Length = Lo;
+        Narrow = NarrowIn(Length);
+        Cells.NarrowCount = static_cast<std::int32_t>(Narrow);
+    } else {
+        Length = std::min<std::int64_t>(Length, FDigitCount);
+    }
     if (Cells.ShowsText)
         Cells.TextLength = static_cast<std::int32_t>(Length);
     else
         Cells.Chars.Length = static_cast<std::uint8_t>(Length);
-    Cells.Pad = FDigitCount - static_cast<std::int32_t>(Length);
+    Cells.Pad = FDigitCount - static_cast<std::int32_t>(Length - Narrow);
     const bool Number = FContent != TSevSegContent::ctText;
-    Cells.PadChar = Number && !FHideNonsign ? '0' : '*';
+    Cells.PadChar = Number && !FHideNonsign ? '0' : ' ';
     Cells.SignFirst = FSignFirst && Cells.PadChar == '0' && Cells.Pad > 0 && First == '-';
     return Cells;
 }
@@ -507,33 +909,172 @@ void TSevSeg::CalcSeg(const TCellShape& C, float X0, std::string_view Cod, bool 
     // A width measured from the cell's left edge.
     auto X = [X0](float w) { return ToSingle(Extended(X0) + w); };
 
-    // Only '0' leaves a segment unlit; a code cut short leaves the rest unlit.
+    // Segments go in the order of the code; only '0' leaves one unlit, and a
+    // code cut short leaves the rest unlit.
     const float Opac = Opacity();
     const TAlphaColor On = LitColor();
-    auto Segment = [&](std::size_t k, float x1, float y1, float x2, float y2, float x3, float y3,
-                       float x4, float y4, float x5, float y5, float x6, float y6) {
+    std::size_t k = 0;
+    auto Segment = [&](std::initializer_list<fw::TPointF> Corners) {
         const bool Lit = k < Cod.size() && Cod[k] != '0';
-        Draw(x1, y1, x2, y2, x3, y3, x4, y4, x5, y5, x6, y6, Lit ? On : FColorOff,
-             Lit ? 1.0f : Opac);
+        ++k;
+        const TAlphaColor Color = Lit ? On : FColorOff;
+        const float SegOpac = Lit ? 1.0f : Opac;
+        const fw::TPointF* P = Corners.begin();
+        if (Corners.size() == 6)
+            Draw(P[0].X, P[0].Y, P[1].X, P[1].Y, P[2].X, P[2].Y, P[3].X, P[3].Y, P[4].X, P[4].Y,
+                 P[5].X, P[5].Y, Color, SegOpac);
+        else
+            DrawShape(fw::TPolygonView(P, Corners.size()), Color, SegOpac);
     };
+    const bool Starburst = C.Segments > 7;
+    const bool Halves = C.Segments == 16;
 
-    Segment(0, X(C.w2), C.y15, X(C.w3), C.yHInd, X(C.w8), C.yHInd, X(C.w9), C.y15, X(C.w6), C.y12,
-            X(C.w5), C.y12);
-    Segment(1, X(C.w10), C.y14, X(C.WInd), C.y13, X(C.WInd), C.yRightUpperEnd, X(C.w8C),
-            C.yUpperPoint, X(C.w7), C.yRightInnerEnd, X(C.w7), C.y11);
-    Segment(2, X(C.w8C), C.yLowerPoint, X(C.WInd), C.yLowerEnd, X(C.WInd), C.yT2, X(C.w10), C.y2,
-            X(C.w7), C.y5, X(C.w7), C.y6);
-    Segment(3, X(C.w2), C.y1, X(C.w5), C.y4, X(C.w6), C.y4, X(C.w9), C.y1, X(C.w8), C.Y0, X(C.w3),
-            C.Y0);
-    Segment(4, X(C.w1), C.y2, X0, C.yT2, X0, C.yLowerEnd, X(C.w3C), C.yLowerPoint, X(C.w4), C.y6,
-            X(C.w4), C.y5);
-    Segment(5, X(C.w3C), C.yUpperPoint, X0, C.yLeftUpperEnd, X0, C.y13, X(C.w1), C.y14, X(C.w4),
-            C.y11, X(C.w4), C.y10);
-    Segment(6, X(C.w11), C.y8, X(C.w5), C.y9, X(C.w6), C.y9, X(C.w12), C.y8, X(C.w6), C.y7, X(C.w5),
-            C.y7);
+    if (Halves) {
+        Segment({{X(C.w2), C.y15},
+                 {X(C.w3), C.yHInd},
+                 {X(C.xL1), C.yHInd},
+                 {X(C.xL0), C.y13},
+                 {X(C.xL1), C.y12},
+                 {X(C.w5), C.y12}});
+        Segment({{X(C.xR0), C.y13},
+                 {X(C.xR1), C.yHInd},
+                 {X(C.w8), C.yHInd},
+                 {X(C.w9), C.y15},
+                 {X(C.w6), C.y12},
+                 {X(C.xR1), C.y12}});
+    } else {
+        Segment({{X(C.w2), C.y15},
+                 {X(C.w3), C.yHInd},
+                 {X(C.w8), C.yHInd},
+                 {X(C.w9), C.y15},
+                 {X(C.w6), C.y12},
+                 {X(C.w5), C.y12}});
+    }
+    Segment({{X(C.w10), C.y14},
+             {X(C.WInd), C.y13},
+             {X(C.WInd), C.yRightUpperEnd},
+             {X(C.w8C), C.yUpperPoint},
+             {X(C.w7), C.yRightInnerEnd},
+             {X(C.w7), C.y11}});
+    Segment({{X(C.w8C), C.yLowerPoint},
+             {X(C.WInd), C.yLowerEnd},
+             {X(C.WInd), C.yT2},
+             {X(C.w10), C.y2},
+             {X(C.w7), C.y5},
+             {X(C.w7), C.y6}});
+    if (Halves) {
+        Segment({{X(C.w2), C.y1},
+                 {X(C.w5), C.y4},
+                 {X(C.xL1), C.y4},
+                 {X(C.xL0), C.yT2},
+                 {X(C.xL1), C.Y0},
+                 {X(C.w3), C.Y0}});
+        Segment({{X(C.xR0), C.yT2},
+                 {X(C.xR1), C.y4},
+                 {X(C.w6), C.y4},
+                 {X(C.w9), C.y1},
+                 {X(C.w8), C.Y0},
+                 {X(C.xR1), C.Y0}});
+    } else {
+        Segment({{X(C.w2), C.y1},
+                 {X(C.w5), C.y4},
+                 {X(C.w6), C.y4},
+                 {X(C.w9), C.y1},
+                 {X(C.w8), C.Y0},
+                 {X(C.w3), C.Y0}});
+    }
+    Segment({{X(C.w1), C.y2},
+             {X0, C.yT2},
+             {X0, C.yLowerEnd},
+             {X(C.w3C), C.yLowerPoint},
+             {X(C.w4), C.y6},
+             {X(C.w4), C.y5}});
+    Segment({{X(C.w3C), C.yUpperPoint},
+             {X0, C.yLeftUpperEnd},
+             {X0, C.y13},
+             {X(C.w1), C.y14},
+             {X(C.w4), C.y11},
+             {X(C.w4), C.y10}});
+    if (Starburst) {
+        Segment({{X(C.w11), C.y8},
+                 {X(C.w5), C.y9},
+                 {X(C.xL1), C.y9},
+                 {X(C.xL0), C.y8},
+                 {X(C.xL1), C.y7},
+                 {X(C.w5), C.y7}});
+        Segment({{X(C.xR0), C.y8},
+                 {X(C.xR1), C.y9},
+                 {X(C.w6), C.y9},
+                 {X(C.w12), C.y8},
+                 {X(C.w6), C.y7},
+                 {X(C.xR1), C.y7}});
+        CalcStarburst(C, X0, Segment);
+    } else {
+        Segment({{X(C.w11), C.y8},
+                 {X(C.w5), C.y9},
+                 {X(C.w6), C.y9},
+                 {X(C.w12), C.y8},
+                 {X(C.w6), C.y7},
+                 {X(C.w5), C.y7}});
+    }
     if (C.Points)
         DrawPoint({X(C.pLeft), C.pTop, X(C.pRight), C.Y0}, Point ? On : FColorOff,
                   Point ? 1.0f : Opac);
+}
+
+template <class F> void TSevSeg::CalcStarburst(const TCellShape& C, float X0, F& Segment) {
+    auto X = [X0](float w) { return ToSingle(Extended(X0) + w); };
+    auto Diagonal = [&](int Which) {
+        const auto& D = C.Diagonals[std::size_t(Which)];
+        Segment({{X(D[0].X), D[0].Y},
+                 {X(D[1].X), D[1].Y},
+                 {X(D[2].X), D[2].Y},
+                 {X(D[3].X), D[3].Y},
+                 {X(D[4].X), D[4].Y},
+                 {X(D[5].X), D[5].Y}});
+    };
+    Diagonal(0);
+    if (C.Segments == 16)
+        Segment({{X(C.xM), C.yUpperTop},
+                 {X(C.xIR), C.y11},
+                 {X(C.xIR), C.y10},
+                 {X(C.xM), C.yUpperPoint},
+                 {X(C.xIL), C.y10},
+                 {X(C.xIL), C.y11}});
+    else
+        Segment({{X(C.xM), C.yUpperPoint},
+                 {X(C.xIL), C.y10},
+                 {X(C.xIL), C.yUpperTop},
+                 {X(C.xIR), C.yUpperTop},
+                 {X(C.xIR), C.y10}});
+    Diagonal(1);
+    Diagonal(2);
+    if (C.Segments == 16)
+        Segment({{X(C.xM), C.yLowerPoint},
+                 {X(C.xIR), C.y6},
+                 {X(C.xIR), C.y5},
+                 {X(C.xM), C.yLowerBottom},
+                 {X(C.xIL), C.y5},
+                 {X(C.xIL), C.y6}});
+    else
+        Segment({{X(C.xM), C.yLowerPoint},
+                 {X(C.xIR), C.y6},
+                 {X(C.xIR), C.yLowerBottom},
+                 {X(C.xIL), C.yLowerBottom},
+                 {X(C.xIL), C.y6}});
+    Diagonal(3);
+}
+
+void TSevSeg::CalcMark(const TMarkShape& M, float X0, char Mark) {
+    const float Left = X0;
+    const float Right = ToSingle(Extended(X0) + M.W);
+    const TAlphaColor On = LitColor();
+    if (Mark == ':') {
+        DrawPoint({Left, M.UpperTop, Right, M.UpperBottom}, On, 1);
+        DrawPoint({Left, M.LowerTop, Right, M.LowerBottom}, On, 1);
+    } else {
+        DrawPoint({Left, 0, Right, M.TickBottom}, On, 1);
+    }
 }
 
 void TSevSeg::Draw(float px1, float py1, float px2, float py2, float px3, float py3, float px4,
@@ -547,14 +1088,49 @@ void TSevSeg::Draw(float px1, float py1, float px2, float py2, float px3, float 
         {px5, py5},
         {px6, py6},
     }};
+    DrawShape(MyPolygon, pColor, Opac);
+}
+
+void TSevSeg::DrawShape(fw::TPolygonView Points, TAlphaColor pColor, float Opac) {
     fw::TCanvas& C = Canvas();
     C.Fill.Kind = fw::TBrushKind::Solid;
     C.Fill.Color = pColor;
-    C.FillPolygon(MyPolygon, Opac);
+    // Kept short, so that an upright filled paint inlines it.
+    if (FOutline > 0) [[unlikely]]
+        return PolygonOutline(Points, FOutline,
+                              [&](fw::TPolygonView Piece) { FillShape(Piece, Opac); });
+    if (FShear.Active) [[unlikely]]
+        return FillShape(Points, Opac);
+    C.FillPolygon(Points, Opac);
+}
+
+void TSevSeg::FillShape(fw::TPolygonView Points, float Opac) {
+    if (!FShear.Active) return Canvas().FillPolygon(Points, Opac);
+    std::array<fw::TPointF, MaxCorners> Leaning;
+    const std::size_t N = std::min(Points.size(), Leaning.size());
+    for (std::size_t I = 0; I < N; ++I)
+        Leaning[I] = {
+            ToSingle(Extended(Points[I].X) + (FShear.Y0 - Points[I].Y) * FShear.K + FShear.Shift),
+            Points[I].Y};
+    Canvas().FillPolygon(fw::TPolygonView(Leaning.data(), N), Opac);
 }
 
 void TSevSeg::DrawPoint(const fw::TRectF& Rect, TAlphaColor pColor, float Opac) {
-    FillDot(Canvas(), Rect, pColor, Opac);
+    if (!FShear.Active && !(FOutline > 0)) return FillDot(Canvas(), Rect, pColor, Opac);
+    auto Piece = [&](const fw::TRectF& R) {
+        if (!FShear.Active) return FillDot(Canvas(), R, pColor, Opac);
+        // A leaning square is no rectangle: its four corners, sheared.
+        const std::array<fw::TPointF, 4> Corners{
+            {{R.Left, R.Top}, {R.Right, R.Top}, {R.Right, R.Bottom}, {R.Left, R.Bottom}}};
+        fw::TCanvas& C = Canvas();
+        C.Fill.Kind = fw::TBrushKind::Solid;
+        C.Fill.Color = pColor;
+        FillShape(Corners, Opac);
+    };
+    if (FOutline > 0)
+        DotOutline(Rect, FOutline, Piece);
+    else
+        Piece(Rect);
 }
 
 // ---------------------------------------------------------------- TSeparator

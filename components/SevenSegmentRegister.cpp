@@ -34,6 +34,9 @@ void Register() {
               fw::StoredUnlessDefault(TSevSegContent::ctValue))
         .Property("DecimalPoints", &TSevSeg::DecimalPoints, &TSevSeg::SetDecimalPoints,
                   fw::StoredUnlessDefault(false))
+        .Property("SegmentCount", &TSevSeg::SegmentCount, &TSevSeg::SetSegmentCount,
+                  fw::StoredUnlessDefault(std::int32_t(7)))
+        .Property("Slant", &TSevSeg::Slant, &TSevSeg::SetSlant, fw::StoredUnlessDefault(0.0f))
         .Include(fw::ControlProperties)
         .Event("OnChange", &TSevSeg::OnChange)
         .Include(fw::ControlEvents)

@@ -4,6 +4,8 @@
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
+#include <QIcon>
+
 #include <functional>
 
 namespace SevenSegment {
@@ -17,10 +19,11 @@ public:
     struct Entry {
         QString ClassName; // with its namespace, as in code
         QString Header;    // as a user includes it
-        QString IconName;  // the unit's palette icon resource
+        QString IconName;  // the unit's palette icon resource, or empty
         QString ToolTip;
         QString DomXml;
         std::function<QWidget*(QWidget*)> Create;
+        std::function<QIcon()> Icon; // drawn, where there is no resource
     };
 
     DesignerWidget(Entry entry, QObject* parent);
@@ -42,7 +45,7 @@ private:
     bool FInitialized = false;
 };
 
-// What Designer loads: the two widgets.
+// What Designer loads: the widgets.
 class DesignerPlugin final : public QObject, public QDesignerCustomWidgetCollectionInterface {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QDesignerCustomWidgetCollectionInterface")

@@ -105,6 +105,8 @@ struct SevenSegmentDisplay::Private {
     std::array<QString, 2> Names;
     std::size_t NameTurn = 0;
     std::string NameUtf8;
+    // A text was asked for while the item was being created.
+    bool RejectPending = false;
 };
 
 SevenSegmentDisplay::SevenSegmentDisplay(QQuickItem* parent)
@@ -131,18 +133,21 @@ void SevenSegmentDisplay::TakeStock(bool Overflowed) {
     const TFaceRecord Now = TFaceRecord::Of(d->Control, d->Face);
     const TFaceRecord Was = std::exchange(d->Last, Now);
     if (Now.DigitCount != Was.DigitCount || Now.DigitSpace != Was.DigitSpace ||
-        Now.Points != Was.Points)
+        Now.Points != Was.Points || Now.Slant != Was.Slant ||
+        Now.Cells.NarrowCount != Was.Cells.NarrowCount)
         UpdateImplicitSize();
     const bool sameShape = Now.DigitCount == Was.DigitCount && Now.CellSize == Was.CellSize &&
                            Now.CellSpace == Was.CellSpace && Now.DigitSpace == Was.DigitSpace &&
                            Now.Scale == Was.Scale && Now.Points == Was.Points &&
-                           Now.Opacity == Was.Opacity &&
+                           Now.Opacity == Was.Opacity && Now.SegmentCount == Was.SegmentCount &&
+                           Now.Slant == Was.Slant &&
                            (Now.Opacity > 0 || (Now.Cells == Was.Cells && Now.Value == Was.Value));
     if (!sameShape) d->Host.ShapeChanged();
     if (Now.ColorOn != Was.ColorOn) FollowEnabled();
     // The record is up to date before any handler runs, so a handler that
     // changes another property is heard as a change of its own.
-    if (!(Now.Cells == Was.Cells)) {
+    // Another kind of cell may show characters the last one could not.
+    if (!(Now.Cells == Was.Cells) || Now.SegmentCount != Was.SegmentCount) {
         QString& name = d->Names[d->NameTurn ^= 1];
         quick::ShownText(d->Control, d->NameUtf8, name);
         d->Host.ShowName(name);
@@ -157,11 +162,11 @@ void SevenSegmentDisplay::TakeStock(bool Overflowed) {
         // counts): a new value costs no heap.
         if (isSignalConnected(QMetaMethod::fromSignal(&SevenSegmentDisplay::textChanged)))
             Q_EMIT textChanged(text());
-        if (d->Face.AsksText() && d->Control.UnshownCount() > 0) {
-            const std::u32string unshown = UnshownCharacters(d->Face.Text());
-            Q_EMIT textRejected(
-                QString::fromUcs4(unshown.data(), static_cast<qsizetype>(unshown.size())));
-        }
+        // While the item is being created its kind of cell may still change.
+        if (isComponentComplete())
+            ReportRejected();
+        else
+            d->RejectPending = true;
     }
     if (Now.DigitCount != Was.DigitCount) Q_EMIT digitCountChanged(Now.DigitCount);
     if (Now.CellSize != Was.CellSize) Q_EMIT segmentThicknessChanged(Now.CellSize);
@@ -173,7 +178,15 @@ void SevenSegmentDisplay::TakeStock(bool Overflowed) {
     if (Now.ColorOn != Was.ColorOn) Q_EMIT litColorChanged(ToQColor(Now.ColorOn));
     if (Now.ColorOff != Was.ColorOff) Q_EMIT unlitColorChanged(ToQColor(Now.ColorOff));
     if (Now.Opacity != Was.Opacity) Q_EMIT unlitOpacityChanged(Now.Opacity);
+    if (Now.SegmentCount != Was.SegmentCount) Q_EMIT segmentCountChanged(Now.SegmentCount);
+    if (Now.Slant != Was.Slant) Q_EMIT slantChanged(Now.Slant);
     if (Overflowed) Q_EMIT overflow();
+}
+
+void SevenSegmentDisplay::ReportRejected() {
+    if (!d->Face.AsksText() || d->Control.UnshownCount() == 0) return;
+    const std::u32string unshown = UnshownCharacters(d->Face.Text(), d->Control.SegmentCount(), true);
+    Q_EMIT textRejected(QString::fromUcs4(unshown.data(), static_cast<qsizetype>(unshown.size())));
 }
 
 void SevenSegmentDisplay::UpdateImplicitSize() {
@@ -243,6 +256,12 @@ qreal SevenSegmentDisplay::unlitOpacity() const {
 }
 bool SevenSegmentDisplay::keepAspectRatio() const {
     return d->KeepAspect;
+}
+int SevenSegmentDisplay::segmentCount() const {
+    return d->Control.SegmentCount();
+}
+qreal SevenSegmentDisplay::slant() const {
+    return d->Control.Slant();
 }
 QString SevenSegmentDisplay::shownText() const {
     std::string utf8;
@@ -331,6 +350,15 @@ void SevenSegmentDisplay::setUnlitOpacity(qreal opacity) {
     d->Control.SetOpacity(static_cast<float>(opacity));
 }
 
+void SevenSegmentDisplay::setSegmentCount(int count) {
+    d->Control.SetSegmentCount(count);
+}
+void SevenSegmentDisplay::setSlant(qreal degrees) {
+    // Beyond ±90 the control takes ±30 as well; a double that large has no float.
+    if (!std::isnan(degrees))
+        d->Control.SetSlant(static_cast<float>(std::clamp<qreal>(degrees, -90, 90)));
+}
+
 void SevenSegmentDisplay::setKeepAspectRatio(bool keep) {
     if (keep == d->KeepAspect) return;
     d->KeepAspect = keep;
@@ -359,6 +387,7 @@ void SevenSegmentDisplay::itemChange(ItemChange change, const ItemChangeData& da
 void SevenSegmentDisplay::componentComplete() {
     QQuickItem::componentComplete();
     SetUpAccessibility();
+    if (std::exchange(d->RejectPending, false)) ReportRejected();
 }
 
 void SevenSegmentDisplay::SetUpAccessibility() {

@@ -10,14 +10,15 @@ if [ "${1:-test}" = test ]; then
   # (tests/soak) is python3 and pastes its long texts through xclip. The QML
   # items need Qt Quick and the QML modules their tests and example import;
   # libgl1-mesa-dri is Mesa's software OpenGL, the second scene graph tested.
-  # The Debian packages need dpkg-dev (dpkg-shlibdeps) and file; the API
+  # The Debian packages need dpkg-dev (dpkg-shlibdeps) and file, and their
+  # test lintian, pkg-config and qmllint (qt6-declarative-dev-tools); the API
   # reference needs doxygen.
   need+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth xdotool imagemagick x11-utils
     python3 xclip
     qt6-tools-dev libqt6opengl6-dev qt6-svg-dev fonts-dseg
     qt6-declarative-dev qml6-module-qtquick qml6-module-qtquick-layouts
     qml6-module-qtquick-window qml6-module-qttest qml6-module-qtqml-workerscript libgl1-mesa-dri
-    dpkg-dev file doxygen)
+    dpkg-dev file doxygen lintian pkg-config qt6-declarative-dev-tools)
 else
   need+=(xvfb xauth)
 fi

@@ -30,6 +30,7 @@ struct SeparatorWidget::Private {
     TSeparator Control{nullptr};
     detail::ControlHost Host;
     Seen Last;
+    detail::PaletteColors Colors;
     QTimer Blink;
     bool Scale = true;
 };
@@ -40,12 +41,19 @@ SeparatorWidget::SeparatorWidget(QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     connect(&d->Blink, &QTimer::timeout, this, &SeparatorWidget::toggle);
     d->Host.Resize(detail::ContentsArea(*this).size());
+    d->Colors.Follow(*this, d->Control);
     d->Control.SetColorOnOverride(detail::LitOverride(*this));
+    d->Last = Seen::Of(d->Control);
 }
 
 SeparatorWidget::~SeparatorWidget() = default;
 
 void SeparatorWidget::ControlChanged() {
+    // The colours' own writes are told once they are done.
+    if (d->Colors.Heard(d->Control)) TakeStock();
+}
+
+void SeparatorWidget::TakeStock() {
     const Seen Now = Seen::Of(d->Control);
     const Seen Was = std::exchange(d->Last, Now);
     update();
@@ -102,10 +110,20 @@ void SeparatorWidget::toggle() {
     d->Control.SetIndOn(!d->Control.IndOn());
 }
 void SeparatorWidget::setLitColor(const QColor& color) {
-    d->Control.SetColorOn(ToAlphaColor(color));
+    d->Colors.SetLit(d->Control, ToAlphaColor(color));
+    TakeStock();
 }
 void SeparatorWidget::setUnlitColor(const QColor& color) {
-    d->Control.SetColorOff(ToAlphaColor(color));
+    d->Colors.SetUnlit(d->Control, ToAlphaColor(color));
+    TakeStock();
+}
+void SeparatorWidget::resetLitColor() {
+    d->Colors.ResetLit(*this, d->Control);
+    TakeStock();
+}
+void SeparatorWidget::resetUnlitColor() {
+    d->Colors.ResetUnlit(d->Control);
+    TakeStock();
 }
 void SeparatorWidget::setUnlitOpacity(qreal opacity) {
     d->Control.SetOpacity(static_cast<float>(opacity));
@@ -138,7 +156,7 @@ QSize SeparatorWidget::minimumSizeHint() const {
 }
 
 void SeparatorWidget::paintEvent(QPaintEvent*) {
-    d->Host.Paint(*this);
+    d->Host.Paint(*this, detail::ContentsArea(*this));
 }
 
 void SeparatorWidget::resizeEvent(QResizeEvent* event) {
@@ -149,7 +167,10 @@ void SeparatorWidget::resizeEvent(QResizeEvent* event) {
 }
 
 void SeparatorWidget::changeEvent(QEvent* event) {
-    detail::FollowChange(*this, d->Host, d->Control, *event);
+    detail::FollowChange(*this, d->Host, d->Control, d->Colors, detail::ContentsArea(*this),
+                         *event);
+    // A new palette may bring new colours.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) TakeStock();
     QWidget::changeEvent(event);
 }
 

@@ -43,7 +43,9 @@ struct SevenSegmentWidget::Private {
     TDisplayFace Face;
     detail::ControlHost Host;
     TFaceRecord Last;
+    detail::PaletteColors Colors;
     bool KeepAspect = false;
+    bool Stretch = false;
     // A new text's UTF-8, kept so that its storage is reused.
     std::string Utf8;
 };
@@ -51,29 +53,46 @@ struct SevenSegmentWidget::Private {
 SevenSegmentWidget::SevenSegmentWidget(QWidget* parent)
     : QWidget(parent), d(std::make_unique<Private>(*this)) {
     detail::InstallAccessibility();
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    d->Host.Resize(detail::ContentsArea(*this).size());
+    // As QLCDNumber: the hint is the least it wants, room to spare is taken.
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    d->Colors.Follow(*this, d->Control);
     d->Control.SetColorOnOverride(detail::LitOverride(*this));
+    d->Last = TFaceRecord::Of(d->Control, d->Face);
+    d->Host.Resize(DigitsArea().size());
 }
 
 SevenSegmentWidget::~SevenSegmentWidget() = default;
 
 void SevenSegmentWidget::ControlChanged() {
-    // The face's own writes are told once it is done.
-    if (d->Face.Applying()) return;
+    // The face's own writes, and the colours', are told once they are done.
+    if (d->Face.Applying() || !d->Colors.Heard(d->Control)) return;
     TakeStock(d->Face.Resync());
+}
+
+QRect SevenSegmentWidget::DigitsArea() const {
+    const QRect area = detail::ContentsArea(*this);
+    if (d->Stretch) return area;
+    const TFaceBox box = CentredBox(RowWidthOf(d->Control), area.width(), area.height());
+    return {area.left() + box.Left, area.top() + box.Top, box.Width, box.Height};
 }
 
 void SevenSegmentWidget::TakeStock(bool Overflowed) {
     const TFaceRecord Now = TFaceRecord::Of(d->Control, d->Face);
     const TFaceRecord Was = std::exchange(d->Last, Now);
     if (Now.DigitCount != Was.DigitCount || Now.DigitSpace != Was.DigitSpace ||
-        Now.Points != Was.Points)
+        Now.Points != Was.Points || Now.Slant != Was.Slant ||
+        Now.Cells.NarrowCount != Was.Cells.NarrowCount || Now.CellSize != Was.CellSize ||
+        Now.Scale != Was.Scale) {
         updateGeometry();
+        // The row's proportions changed: its box in the widget too.
+        d->Host.Resize(DigitsArea().size());
+    }
     update();
     // The record is up to date before any slot runs, so a slot that changes
-    // another property is heard as a change of its own.
-    if (!(Now.Cells == Was.Cells)) detail::NotifyNameChanged(*this);
+    // another property is heard as a change of its own. Another kind of cell
+    // may show characters the last one could not.
+    if (!(Now.Cells == Was.Cells) || Now.SegmentCount != Was.SegmentCount)
+        detail::NotifyNameChanged(*this);
     if (Now.Value != Was.Value) Q_EMIT valueChanged(Now.Value);
     if (!SameReal(Now.RealValue, Was.RealValue)) Q_EMIT realValueChanged(Now.RealValue);
     if (Now.Decimals != Was.Decimals) Q_EMIT decimalsChanged(Now.Decimals);
@@ -83,7 +102,8 @@ void SevenSegmentWidget::TakeStock(bool Overflowed) {
         if (isSignalConnected(QMetaMethod::fromSignal(&SevenSegmentWidget::textChanged)))
             Q_EMIT textChanged(text());
         if (d->Face.AsksText() && d->Control.UnshownCount() > 0) {
-            const std::u32string unshown = UnshownCharacters(d->Face.Text());
+            const std::u32string unshown =
+                UnshownCharacters(d->Face.Text(), d->Control.SegmentCount(), true);
             Q_EMIT textRejected(
                 QString::fromUcs4(unshown.data(), static_cast<qsizetype>(unshown.size())));
         }
@@ -98,6 +118,8 @@ void SevenSegmentWidget::TakeStock(bool Overflowed) {
     if (Now.ColorOn != Was.ColorOn) Q_EMIT litColorChanged(ToQColor(Now.ColorOn));
     if (Now.ColorOff != Was.ColorOff) Q_EMIT unlitColorChanged(ToQColor(Now.ColorOff));
     if (Now.Opacity != Was.Opacity) Q_EMIT unlitOpacityChanged(Now.Opacity);
+    if (Now.SegmentCount != Was.SegmentCount) Q_EMIT segmentCountChanged(Now.SegmentCount);
+    if (Now.Slant != Was.Slant) Q_EMIT slantChanged(Now.Slant);
     if (Overflowed) Q_EMIT overflow();
 }
 
@@ -149,6 +171,15 @@ qreal SevenSegmentWidget::unlitOpacity() const {
 }
 bool SevenSegmentWidget::keepAspectRatio() const {
     return d->KeepAspect;
+}
+int SevenSegmentWidget::segmentCount() const {
+    return d->Control.SegmentCount();
+}
+qreal SevenSegmentWidget::slant() const {
+    return d->Control.Slant();
+}
+bool SevenSegmentWidget::stretchDigits() const {
+    return d->Stretch;
 }
 
 bool SevenSegmentWidget::checkOverflow(int value) const {
@@ -226,13 +257,32 @@ void SevenSegmentWidget::setAlwaysShowDecimalPoints(bool show) {
     TakeStock(false);
 }
 void SevenSegmentWidget::setLitColor(const QColor& color) {
-    d->Control.SetColorOn(ToAlphaColor(color));
+    d->Colors.SetLit(d->Control, ToAlphaColor(color));
+    TakeStock(false);
 }
 void SevenSegmentWidget::setUnlitColor(const QColor& color) {
-    d->Control.SetColorOff(ToAlphaColor(color));
+    d->Colors.SetUnlit(d->Control, ToAlphaColor(color));
+    TakeStock(false);
+}
+void SevenSegmentWidget::resetLitColor() {
+    d->Colors.ResetLit(*this, d->Control);
+    TakeStock(false);
+}
+void SevenSegmentWidget::resetUnlitColor() {
+    d->Colors.ResetUnlit(d->Control);
+    TakeStock(false);
 }
 void SevenSegmentWidget::setUnlitOpacity(qreal opacity) {
     d->Control.SetOpacity(static_cast<float>(opacity));
+}
+
+void SevenSegmentWidget::setSegmentCount(int count) {
+    d->Control.SetSegmentCount(count);
+}
+void SevenSegmentWidget::setSlant(qreal degrees) {
+    // Beyond ±90 the control takes ±30 as well; a double that large has no float.
+    if (!std::isnan(degrees))
+        d->Control.SetSlant(static_cast<float>(std::clamp<qreal>(degrees, -90, 90)));
 }
 
 void SevenSegmentWidget::setKeepAspectRatio(bool keep) {
@@ -243,14 +293,22 @@ void SevenSegmentWidget::setKeepAspectRatio(bool keep) {
     // height for the present width as the hint, holds it there.
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(keep);
-    policy.setVerticalPolicy(keep ? QSizePolicy::Maximum : QSizePolicy::Expanding);
+    policy.setVerticalPolicy(keep ? QSizePolicy::Maximum : QSizePolicy::Minimum);
     setSizePolicy(policy);
     updateGeometry();
     Q_EMIT keepAspectRatioChanged(keep);
 }
 
+void SevenSegmentWidget::setStretchDigits(bool stretch) {
+    if (stretch == d->Stretch) return;
+    d->Stretch = stretch;
+    d->Host.Resize(DigitsArea().size());
+    update();
+    Q_EMIT stretchDigitsChanged(stretch);
+}
+
 QSize SevenSegmentWidget::sizeHint() const {
-    const TFaceSize digits = d->Face.PreferredSize();
+    const TFaceSize digits = RowSize(d->Control, CompactDigitsHeight, MaxPreferredWidth);
     const QMargins frame = detail::FrameMargins(*this);
     QSize hint = QSize(digits.Width, digits.Height).grownBy(frame);
     if (d->KeepAspect && width() > 0) hint.setHeight(heightForWidth(width()));
@@ -258,7 +316,7 @@ QSize SevenSegmentWidget::sizeHint() const {
 }
 
 QSize SevenSegmentWidget::minimumSizeHint() const {
-    const TFaceSize digits = d->Face.MinimumSize();
+    const TFaceSize digits = RowSize(d->Control, CompactMinimumHeight, MaxMinimumWidth);
     return QSize(digits.Width, digits.Height).grownBy(detail::FrameMargins(*this));
 }
 
@@ -269,23 +327,27 @@ bool SevenSegmentWidget::hasHeightForWidth() const {
 int SevenSegmentWidget::heightForWidth(int width) const {
     if (!d->KeepAspect) return QWidget::heightForWidth(width);
     const QMargins frame = detail::FrameMargins(*this);
-    const int digits = d->Face.HeightForWidth(width - frame.left() - frame.right());
-    return digits + frame.top() + frame.bottom();
+    const int across = width - frame.left() - frame.right();
+    const double digits = FitHeight(RowWidthOf(d->Control), across, MaxLength);
+    return std::max(static_cast<int>(std::round(digits)), 1) + frame.top() + frame.bottom();
 }
 
 void SevenSegmentWidget::paintEvent(QPaintEvent*) {
-    d->Host.Paint(*this);
+    d->Host.Paint(*this, DigitsArea());
 }
 
 void SevenSegmentWidget::resizeEvent(QResizeEvent* event) {
-    d->Host.Resize(detail::ContentsArea(*this).size());
+    d->Host.Resize(DigitsArea().size());
     // The height hint follows the width.
     if (d->KeepAspect && event->size().width() != event->oldSize().width()) updateGeometry();
     QWidget::resizeEvent(event);
 }
 
 void SevenSegmentWidget::changeEvent(QEvent* event) {
-    detail::FollowChange(*this, d->Host, d->Control, *event);
+    detail::FollowChange(*this, d->Host, d->Control, d->Colors, DigitsArea(), *event);
+    // A new palette may bring new colours.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        TakeStock(false);
     QWidget::changeEvent(event);
 }
 

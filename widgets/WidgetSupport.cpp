@@ -1,5 +1,6 @@
 #include "WidgetSupport.h"
 
+#include "SevenSegment/LCDNumber.h"
 #include "SevenSegment/SeparatorWidget.h"
 #include "SevenSegment/SevenSegmentWidget.h"
 
@@ -58,18 +59,7 @@ void ControlHost::Resize(QSize size) {
     ResizeControl(static_cast<float>(size.width()), static_cast<float>(size.height()));
 }
 
-void ControlHost::Paint(QWidget& widget) {
-    // A hidden widget hears of its size late, someone may have sized the
-    // control itself, and margins change without a resize: the widget's
-    // contents are what counts.
-    const QRect area = ContentsArea(widget);
-    fw::TControl* control = Control();
-    if (control && (control->Width() != area.width() || control->Height() != area.height()))
-        Resize(area.size());
-    if (!FWatched) {
-        FWatched = &widget;
-        HideWatcher::Instance().Watch(widget, *this);
-    }
+void ControlHost::Paint(QWidget& widget, const QRect& area) {
     QPainter painter(&widget);
     // A style sheet's background and border, as on any QWidget.
     if (widget.testAttribute(Qt::WA_StyleSheetTarget)) {
@@ -77,9 +67,25 @@ void ControlHost::Paint(QWidget& widget) {
         option.initFrom(&widget);
         widget.style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, &widget);
     }
+    Paint(widget, painter, area);
+}
+
+void ControlHost::Paint(QWidget& widget, QPainter& painter, const QRect& area) {
+    // A hidden widget hears of its size late, someone may have sized the
+    // control itself, and margins change without a resize: the area the
+    // widget gives now is what counts.
+    fw::TControl* control = Control();
+    if (control && (control->Width() != area.width() || control->Height() != area.height()))
+        Resize(area.size());
+    if (!FWatched) {
+        FWatched = &widget;
+        HideWatcher::Instance().Watch(widget, *this);
+    }
     if (!control || area.isEmpty()) return;
+    painter.save();
     painter.translate(area.topLeft());
     FPainter.Paint(painter, *control);
+    painter.restore();
 }
 
 namespace {
@@ -113,6 +119,10 @@ std::optional<fw::TAlphaColor> LitOverride(const QWidget& widget) {
     return ToAlphaColor(widget.palette().color(QPalette::Disabled, QPalette::WindowText));
 }
 
+fw::TAlphaColor PaletteLit(const QWidget& widget) {
+    return ToAlphaColor(widget.palette().color(QPalette::Active, QPalette::WindowText));
+}
+
 namespace {
 
 // Static text whose name is what the widget shows; a name the application
@@ -142,6 +152,14 @@ private:
     }
 };
 
+class LCDNumberAccessible final : public ShownTextAccessible {
+public:
+    using ShownTextAccessible::ShownTextAccessible;
+
+private:
+    QString Shown() const override { return static_cast<LCDNumber*>(widget())->shownText(); }
+};
+
 class SeparatorAccessible final : public ShownTextAccessible {
 public:
     using ShownTextAccessible::ShownTextAccessible;
@@ -165,6 +183,7 @@ private:
 QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (auto* w = qobject_cast<SevenSegmentWidget*>(object)) return new SevenSegmentAccessible(w);
     if (auto* w = qobject_cast<SeparatorWidget*>(object)) return new SeparatorAccessible(w);
+    if (auto* w = qobject_cast<LCDNumber*>(object)) return new LCDNumberAccessible(w);
     return nullptr;
 }
 

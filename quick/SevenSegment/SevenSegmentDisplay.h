@@ -39,9 +39,9 @@ namespace SevenSegment {
 ///   minus sign and overflow() is emitted. checkOverflow() tells beforehand.
 /// - NaN shows a minus sign in every cell too (no reading), without
 ///   overflow(); the infinities are an overflow.
-/// - A character without a glyph (see <SevenSegment/components/Glyphs.h>)
-///   shows a blank cell and is reported by textRejected(). A '.' lights the
-///   decimal point of the cell before it and takes no cell.
+/// - A character without a glyph (see <SevenSegment/components/Glyphs.h>,
+///   and Glyphs14.h and Glyphs16.h for segmentCount 14 and 16) shows a blank cell and is reported
+///   by textRejected(). A '.' lights the decimal point of the cell before it and takes no cell.
 /// - scaleWithSize is on: segmentThickness, segmentGap and digitGap are read
 ///   at the reference height of 80 and scale with the digits' height (or
 ///   their width, where the cells are narrower than half their height).
@@ -105,6 +105,10 @@ class SEVSEG_QUICK_EXPORT SevenSegmentDisplay : public QQuickItem {
                    keepAspectRatioChanged)
     /// What the cells show, as assistive technology reads it.
     Q_PROPERTY(QString shownText READ shownText NOTIFY shownTextChanged)
+    /// Segments of every cell: 7, 14 or 16.
+    Q_PROPERTY(int segmentCount READ segmentCount WRITE setSegmentCount NOTIFY segmentCountChanged)
+    /// How far the digits lean, in degrees.
+    Q_PROPERTY(qreal slant READ slant WRITE setSlant NOTIFY slantChanged)
 
 public:
     /// How value is written, as in QLCDNumber and SevenSegmentWidget; in QML
@@ -173,6 +177,17 @@ public:
     /// "23.5", "Err", "----"; blank cells at either end left out. Of more
     /// than 4096 padding cells only 4096 are spelled out.
     QString shownText() const;
+    /// Segments of every cell: 7 (the default), 14 or 16, as
+    /// SevenSegmentWidget::segmentCount: 14 and 16 show every printable
+    /// ASCII character. A value of 14 or 15 is 14, 16 or more is 16,
+    /// anything else 7. A text set while the item is being created is
+    /// checked against the kind of cell it has once it is complete, so the
+    /// order of the two in a QML file does not matter for textRejected().
+    int segmentCount() const;
+    /// How far the digits lean, in degrees: positive to the right, 0 (the
+    /// default) upright, kept within ±30; NaN is ignored. The lean is taken
+    /// from the row's width, and the implicit width grows by it.
+    qreal slant() const;
 
     /// Whether the value would need more cells than there are, written as
     /// the item would write it now: an integer (a whole number of JavaScript
@@ -198,6 +213,10 @@ public Q_SLOTS:
     void setDecimals(int decimals);
     /// Writes the number shown anew; a value outside the enum is Dec.
     void setMode(SevenSegment::SevenSegmentDisplay::Mode mode);
+    /// See segmentCount().
+    void setSegmentCount(int count);
+    /// See slant().
+    void setSlant(qreal degrees);
     /// Shows the text; see textRejected.
     void setText(const QString& text);
     /// As QLCDNumber's display(int), display(double) and display(QString) in
@@ -263,6 +282,10 @@ Q_SIGNALS:
     void keepAspectRatioChanged(bool keep);
     /// What the cells show changed.
     void shownTextChanged();
+    /// segmentCount changed.
+    void segmentCountChanged(int count);
+    /// slant changed.
+    void slantChanged(qreal degrees);
     /// What was asked for (a value, real value or text, or a change of mode,
     /// decimals or digitCount that left it too long) does not fit in the
     /// cells; they show a minus sign each instead.
@@ -294,6 +317,8 @@ private:
     void UpdateImplicitSize();
     /// Lit segments dimmed while the item is disabled.
     void FollowEnabled();
+    /// Names the characters of the text asked for that the cells cannot show.
+    void ReportRejected();
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -120,9 +120,10 @@ TEST(DisplayFace, CellsReadAsTheyShow) {
         {"a character without a glyph reads blank", Text("E#r", 3), "E r"},
         {"a text cut to its cells", Text("HELLO", 2), "HE"},
         {"no cells", Text("Err", -1), ""},
+        // append, not "-" + std::string: see RandomIntegersShowTheirDigitsOrDashes.
         {"2^31 - 1 zeros: 4096 of them",
          [](TSevSeg& S) { S.SetDigitCount(INT_MAX), S.SetValue(-12), S.SetSignFirst(true); },
-         "-" + std::string(4096, '0') + "12"},
+         std::string("-").append(4096, '0').append("12")},
         {"2^31 - 1 dashes: 4096 of them",
          [](TSevSeg& S) { S.SetDigitCount(INT_MAX), S.SetContent(TSevSegContent::ctDashes); },
          std::string(4096, '-')},
@@ -331,9 +332,12 @@ TEST(DisplayFace, RandomIntegersShowTheirDigitsOrDashes) {
             C = char(std::toupper(static_cast<unsigned char>(C)));
         const std::size_t Need = Digits.size() + (V < 0);
         const std::size_t Have = std::size_t(S.DigitCount());
+        // Written front to back with append: g++ 12 at -O3 takes a literal put
+        // in front of a std::string for an overlapping copy (-Wrestrict, GCC
+        // bug 105651).
         const std::string Expected =
             Need > Have ? std::string(Have, '-')
-                        : (V < 0 ? "-" : "") + std::string(Have - Need, '0') + Digits;
+                        : std::string(V < 0 ? "-" : "").append(Have - Need, '0').append(Digits);
         ASSERT_EQ(Reading(S), Expected) << V << " base " << Base[Pick] << " on " << Have;
         EXPECT_EQ(Face.Overflowing(), Need > Have);
         EXPECT_LE(Reported, Face.Overflowing()) << "reported only when asked";

@@ -1,3 +1,5 @@
+#include "LoadedLibraries.h"
+
 #include <SevenSegment/components/SevenSegment.h>
 #include <SevenSegment/paint/QtCanvas.h>
 
@@ -35,6 +37,7 @@ int Widgets(int argc, char** argv, const char* PluginDir) {
     QWidget Window;
     auto* Row = new QHBoxLayout(&Window);
     auto* Digits = new SevenSegment::SevenSegmentWidget;
+    Digits->setStretchDigits(true); // the control as large as the widget
     auto* Colon = new SevenSegment::SeparatorWidget;
     Row->addWidget(Digits);
     Row->addWidget(Colon);
@@ -58,6 +61,9 @@ int Widgets(int argc, char** argv, const char* PluginDir) {
 
     QPluginLoader Plugin(QDir(PluginDir).absoluteFilePath("libsevensegment_designer.so"));
     if (!Plugin.load()) return std::printf("consumer: %s\n", qPrintable(Plugin.errorString())), 1;
+    // A widgets program, the Designer plugin loaded, needs no Qt Quick.
+    if (const char* Quick = LoadedLibrary("libQt6Quick"))
+        return std::printf("consumer: Qt Quick is loaded (%s)\n", Quick), 1;
     return 0;
 }
 
@@ -83,6 +89,7 @@ int main(int argc, char** argv) {
     std::puts("consumer: exact vertices received");
     if (argc > 1 && Widgets(argc, argv, argv[1]) != 0) return 1;
     std::puts(
-        "consumer: widgets in a layout, properties, signals, accessible name, Designer plugin");
+        "consumer: widgets in a layout, properties, signals, accessible name, Designer plugin, "
+        "no Qt Quick");
     return 0;
 }

@@ -2,6 +2,8 @@
 // imports the module SevenSegment from <prefix>/qml, as QML_IMPORT_PATH
 // would give it; all it asks of the items is asked in QML.
 
+#include "LoadedLibraries.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
@@ -54,7 +56,11 @@ int main(int argc, char** argv) {
         for (int x = 0; x < shot.width(); ++x)
             if (qRed(shot.pixel(x, y)) > 200 && qGreen(shot.pixel(x, y)) < 60) ++red;
     if (red < 1000) return std::printf("qml_consumer: only %d red pixels shown\n", red), 1;
-    std::puts("qml_consumer: module imported from the prefix, items laid out, bound and shown");
+    // The module's plugin and the items' library, loaded, need no Qt Widgets.
+    if (const char* Widgets = LoadedLibrary("libQt6Widgets"))
+        return std::printf("qml_consumer: Qt Widgets is loaded (%s)\n", Widgets), 1;
+    std::puts("qml_consumer: module imported from the prefix, items laid out, bound and shown, "
+              "no Qt Widgets");
     delete root;
     return 0;
 }

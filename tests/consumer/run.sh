@@ -30,4 +30,6 @@ if [ -x "$work/build/qml_consumer" ]; then
     cat "$qml_dir/SevenSegment/qmldir" || true
     exit 1
   }
+  LD_LIBRARY_PATH="$work/prefix/$lib_dir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+  "$work/build/quick_consumer"
 fi

@@ -10,6 +10,7 @@
 #include <SevenSegment/SevenSegmentDisplay.h>
 #include <SevenSegment/SevenSegmentWidget.h>
 
+#include "SevenSegment/components/DisplayFace.h"
 #include "SevenSegment/components/SevenSegment.h"
 
 #include <gtest/gtest.h>
@@ -106,10 +107,24 @@ struct Ears {
     }
 };
 
+// What only a widget has: a layout's room to stretch into.
+bool WidgetOnly(QByteArrayView name) {
+    return name == "stretchDigits" || name == "setStretchDigits" || name == "stretchDigitsChanged";
+}
+
+// The widgets take their colours from the palette, the items keep theirs:
+// the widget starts with the item's.
+void SameColours(QObject& widget, const QObject& item) {
+    for (const char* name : {"litColor", "unlitColor"})
+        widget.setProperty(name, item.property(name));
+}
+
 void ExpectSameProperties(const QObject& widget, const QObject& item, const std::string& step) {
-    for (const QMetaProperty& p : OwnProperties(*widget.metaObject()))
+    for (const QMetaProperty& p : OwnProperties(*widget.metaObject())) {
+        if (WidgetOnly(p.name())) continue;
         EXPECT_TRUE(Same(p.read(&widget), item.property(p.name())))
             << p.name() << " after " << step;
+    }
 }
 
 // Values to ask for: the ordinary and the bad ones from the issue.
@@ -192,6 +207,7 @@ TEST(FacesAgree, TheItemsHaveEveryPropertySlotAndSignalOfTheWidgets) {
     };
     for (const auto& [widget, item] : pairs) {
         for (const QMetaProperty& p : OwnProperties(*widget)) {
+            if (WidgetOnly(p.name())) continue;
             const int found = item->indexOfProperty(p.name());
             ASSERT_GE(found, 0) << item->className() << " has no " << p.name();
             const QMetaProperty q = item->property(found);
@@ -208,6 +224,7 @@ TEST(FacesAgree, TheItemsHaveEveryPropertySlotAndSignalOfTheWidgets) {
                     << p.name() << "." << p.enumerator().key(k);
         }
         for (const QMetaMethod& m : OwnMethods(*widget)) {
+            if (WidgetOnly(m.name())) continue;
             bool found = false;
             for (int i = item->methodOffset(); i < item->methodCount(); ++i)
                 found = found || (item->method(i).name() == m.name() &&
@@ -222,6 +239,7 @@ TEST(FacesAgree, TheSameRequestsGiveTheSameReadingsAndSignals) {
     for (const unsigned seed : {1u, 2u, 3u, 4u}) {
         SevenSegmentWidget widget;
         SevenSegmentDisplay item;
+        SameColours(widget, item);
         Ears ears(widget, item);
         Draw draw(seed);
         const char* lengths[] = {"segmentThickness", "segmentGap", "digitGap"};
@@ -336,8 +354,14 @@ TEST(FacesAgree, TheSameRequestsGiveTheSameReadingsAndSignals) {
             ExpectSameProperties(widget, item, where);
             EXPECT_EQ(widget.shownText(), item.shownText()) << where;
             ears.ExpectSame(where);
-            const QSize hint = widget.sizeHint();
-            EXPECT_EQ(hint, QSize(int(item.implicitWidth()), int(item.implicitHeight()))) << where;
+            // The widget's hint is QLCDNumber's height, the item's implicit
+            // size the face's preferred size: of the same digits.
+            const SevenSegment::TFaceSize preferred =
+                SevenSegment::PreferredDigitsSize(widget.control());
+            EXPECT_EQ(preferred.Width, int(item.implicitWidth())) << where;
+            if (!widget.keepAspectRatio()) {
+                EXPECT_EQ(preferred.Height, int(item.implicitHeight())) << where;
+            }
 
             // Asking beforehand tells the same, and shows nothing.
             const int whole = draw.Integer();
@@ -357,6 +381,7 @@ TEST(FacesAgree, TheSameRequestsGiveTheSameReadingsAndSignals) {
 TEST(FacesAgree, TheSeparatorsAgreeToo) {
     SeparatorWidget widget;
     SeparatorDisplay item;
+    SameColours(widget, item);
     Ears ears(widget, item);
     Draw draw(5);
     for (int n = 0; n < 200; ++n) {

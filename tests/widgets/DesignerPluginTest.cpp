@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <SevenSegment/LCDNumber.h>
 #include <SevenSegment/SeparatorWidget.h>
 #include <SevenSegment/SevenSegmentWidget.h>
 
@@ -36,10 +37,10 @@ QList<QDesignerCustomWidgetInterface*> LoadPlugin(QPluginLoader& loader) {
 // The plugin as Designer loads it: from its file, through its interface.
 // What it makes is checked through Qt's meta-object system, which holds in
 // every build; the C++ types are the next test's subject.
-TEST(DesignerPlugin, OffersBothWidgetsThatWork) {
+TEST(DesignerPlugin, OffersTheWidgetsThatWork) {
     QPluginLoader loader(QStringLiteral(DESIGNER_PLUGIN));
     const auto widgets = LoadPlugin(loader);
-    ASSERT_EQ(widgets.size(), 2);
+    ASSERT_EQ(widgets.size(), 3);
 
     struct Expected {
         const char* Name;
@@ -50,8 +51,9 @@ TEST(DesignerPlugin, OffersBothWidgetsThatWork) {
     const Expected expected[] = {
         {"SevenSegment::SevenSegmentWidget", "SevenSegment/SevenSegmentWidget.h", "value", 42},
         {"SevenSegment::SeparatorWidget", "SevenSegment/SeparatorWidget.h", "lit", false},
+        {"SevenSegment::LCDNumber", "SevenSegment/LCDNumber.h", "digitCount", 8},
     };
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         QDesignerCustomWidgetInterface* entry = widgets[i];
         const Expected& e = expected[i];
         EXPECT_EQ(entry->name(), e.Name);
@@ -102,13 +104,15 @@ void ExpectSameClassAcrossThePlugin(QWidget* made, const char* property, const Q
 TEST(DesignerPlugin, SharesTheProgramsClassesInASharedBuildOnly) {
     QPluginLoader loader(QStringLiteral(DESIGNER_PLUGIN));
     const auto widgets = LoadPlugin(loader);
-    ASSERT_EQ(widgets.size(), 2);
+    ASSERT_EQ(widgets.size(), 3);
     QWidget parent;
 
     QWidget* digits = widgets[0]->createWidget(&parent);
     ExpectSameClassAcrossThePlugin<SevenSegment::SevenSegmentWidget>(digits, "digitCount", 3);
     ExpectSameClassAcrossThePlugin<SevenSegment::SeparatorWidget>(widgets[1]->createWidget(&parent),
                                                                   "dotCount", 1);
+    ExpectSameClassAcrossThePlugin<SevenSegment::LCDNumber>(widgets[2]->createWidget(&parent),
+                                                            "digitCount", 7);
 
 #ifndef SEVSEG_WIDGETS_STATIC_DEFINE
     // A typed connection to a widget the plugin made, and a change through the
@@ -129,13 +133,16 @@ TEST(DesignerPlugin, ThePropertySheetOffersEveryProperty) {
     const std::vector<std::vector<const char*>> expected = {
         {"value", "realValue", "decimals", "mode", "text", "digitCount", "segmentThickness",
          "segmentGap", "digitGap", "scaleWithSize", "hideLeadingZeros", "alwaysShowDecimalPoints",
-         "litColor", "unlitColor", "unlitOpacity", "keepAspectRatio"},
+         "litColor", "unlitColor", "unlitOpacity", "keepAspectRatio", "segmentCount", "slant",
+         "stretchDigits"},
         {"dotCount", "lit", "litColor", "unlitColor", "unlitOpacity", "blinkInterval",
          "scaleWithSize"},
+        {"smallDecimalPoint", "digitCount", "mode", "segmentStyle", "value", "intValue",
+         "unlitOpacity", "segmentCount", "slant"},
     };
     const auto widgets = LoadPlugin(loader);
-    ASSERT_EQ(widgets.size(), 2);
-    for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(widgets.size(), 3);
+    for (int i = 0; i < 3; ++i) {
         QWidget parent;
         QWidget* made = widgets[i]->createWidget(&parent);
         const QMetaObject* meta = made->metaObject();
@@ -145,7 +152,10 @@ TEST(DesignerPlugin, ThePropertySheetOffersEveryProperty) {
             const QMetaProperty property = meta->property(index);
             EXPECT_TRUE(property.isWritable()) << name;
             EXPECT_TRUE(property.isDesignable()) << name;
-            EXPECT_TRUE(property.hasNotifySignal()) << name;
+            // LCDNumber's are QLCDNumber's, which tell of no change.
+            if (i < 2 || property.name() == QByteArrayView("unlitOpacity")) {
+                EXPECT_TRUE(property.hasNotifySignal()) << name;
+            }
         }
         EXPECT_EQ(meta->propertyCount() - meta->propertyOffset(), int(expected[i].size()))
             << meta->className() << ": a property the sheet shows is missing here";
@@ -160,6 +170,9 @@ TEST(DesignerPlugin, ThePropertySheetOffersEveryProperty) {
     EXPECT_TRUE(digits->setProperty("mode", "Hex"));
     EXPECT_TRUE(digits->setProperty("value", 255));
     EXPECT_EQ(digits->property("text").toString(), "FF");
+    QWidget* lcd = widgets[2]->createWidget(&parent);
+    EXPECT_TRUE(lcd->setProperty("segmentStyle", "Flat"));
+    EXPECT_EQ(lcd->property("segmentStyle").toInt(), 2);
 }
 
 #endif

@@ -7,6 +7,7 @@
 #include <SevenSegment/SeparatorWidget.h>
 #include <SevenSegment/SevenSegmentWidget.h>
 
+#include "SevenSegment/components/DisplayFace.h"
 #include "SevenSegment/components/SevenSegment.h"
 #include "SevenSegment/paint/QtCanvas.h"
 #include "paint/PixelDifference.h"
@@ -49,7 +50,9 @@ QImage Render(QWidget& Widget, qreal Ratio) {
 // same size, rendered the same way.
 class PlainWidget final : public QWidget {
 public:
-    PlainWidget(QWidget& Shown, fw::TControl& Control) : FControl(Control) {
+    // At: where the widget shows the control.
+    PlainWidget(QWidget& Shown, fw::TControl& Control, QPoint At = {})
+        : FControl(Control), FAt(At) {
         setAttribute(Qt::WA_NoSystemBackground);
         resize(Shown.size());
     }
@@ -57,13 +60,24 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter Painter(this);
+        Painter.translate(FAt);
         fw::qt::TQtCanvas Canvas(Painter);
         FControl.PaintTo(Canvas);
     }
 
 private:
     fw::TControl& FControl;
+    QPoint FAt;
 };
+
+// Where a widget without margins shows its digits: the row's box, centred,
+// unless they stretch.
+QPoint DigitsAt(const SevenSegment::SevenSegmentWidget& Widget) {
+    if (Widget.stretchDigits()) return {};
+    const SevenSegment::TFaceBox Box = SevenSegment::CentredBox(
+        SevenSegment::RowWidthOf(Widget.control()), Widget.width(), Widget.height());
+    return {Box.Left, Box.Top};
+}
 
 int Worst(const QImage& A, const QImage& B, std::string& Where) {
     return WorstChannelDifference(A, B, &Where);
@@ -169,6 +183,7 @@ TEST(RandomSequence, SevenSegmentWidgetPaintsEveryStepAndMatchesThePlainFill) {
         case 8:
             Widget.setHideLeadingZeros(Random.Chance(0.5));
             Widget.setKeepAspectRatio(Random.Chance(0.5));
+            Widget.setStretchDigits(Random.Chance(0.5));
             Did = "flags";
             break;
         case 9:
@@ -207,7 +222,7 @@ TEST(RandomSequence, SevenSegmentWidgetPaintsEveryStepAndMatchesThePlainFill) {
                              C.DigitCount() <= 64 && C.DigitSpace() >= 0 && C.CellSpace() >= -1 &&
                              Cell >= 2 * C.CellSize() && C.Height() >= 3 * C.CellSize();
         if (!Compare) continue;
-        PlainWidget Plain(Widget, Widget.control());
+        PlainWidget Plain(Widget, Widget.control(), DigitsAt(Widget));
         std::string Where;
         const int Diff = Worst(Render(Plain, Ratio), Shown, Where);
         EXPECT_LE(Diff, Tolerance)
@@ -262,6 +277,7 @@ TEST(RandomSequence, SmallWidgetsAtFractionalRatiosMatchThePlainFill) {
     for (const QSize Size : Sizes)
         for (const qreal Ratio : Ratios) {
             SevenSegment::SevenSegmentWidget Widget;
+            Widget.setStretchDigits(true); // the control over the whole widget, as the plain fill
             Widget.resize(Size);
             const QImage Shown = Render(Widget, Ratio);
             PlainWidget Plain(Widget, Widget.control());

@@ -238,6 +238,7 @@ TEST(SevenSegmentFrame, DigitsStayInsideTheContentsRectangle) {
         SevenSegmentWidget w;
         Red(w);
         w.setValue(88);
+        w.setStretchDigits(true); // the digits as large as the contents
         w.setStyleSheet(c.Sheet);
         w.setContentsMargins(c.Margins);
         w.resize(200, 100);
@@ -250,8 +251,14 @@ TEST(SevenSegmentFrame, DigitsStayInsideTheContentsRectangle) {
         EXPECT_EQ(w.control().Width(), c.Inside.width()) << c.What;
         EXPECT_EQ(w.control().Height(), c.Inside.height()) << c.What;
         const QSize frame(200 - c.Inside.width(), 100 - c.Inside.height());
-        EXPECT_EQ(w.sizeHint(), QSize(92, 80) + frame) << c.What;
-        EXPECT_EQ(w.minimumSizeHint(), QSize(36, 24) + frame) << c.What;
+        EXPECT_EQ(w.sizeHint(), QSize(27, 23) + frame) << c.What;
+        EXPECT_EQ(w.minimumSizeHint(), QSize(14, 12) + frame) << c.What;
+        // Keeping their proportions, they are centred in the contents.
+        w.setStretchDigits(false);
+        const QRect kept = BoxOf(Shot(w), IsRed);
+        EXPECT_TRUE(c.Inside.adjusted(-1, -1, 1, 1).contains(kept)) << c.What;
+        EXPECT_NEAR(kept.center().x(), c.Inside.center().x(), 2) << c.What;
+        EXPECT_NEAR(kept.center().y(), c.Inside.center().y(), 2) << c.What;
     }
 }
 
@@ -260,6 +267,7 @@ TEST(SevenSegmentFrame, StrokesScaleWithTheHeight) {
         SevenSegmentWidget w;
         Red(w);
         w.setValue(88);
+        w.setStretchDigits(true);
         w.setScaleWithSize(scale);
         for (const int height : {80, 160, 240}) {
             w.resize(height * 2, height);
@@ -274,6 +282,7 @@ TEST(SevenSegmentFrame, StrokesScaleWithTheHeight) {
     SevenSegmentWidget w;
     Red(w);
     w.setValue(88);
+    w.setStretchDigits(true);
     w.resize(184, 600);
     EXPECT_NEAR(RedRunDown(Shot(w), w.width() / 4, 0), 20, 1);
 }
@@ -284,6 +293,7 @@ TEST(SevenSegmentFrame, ADisabledWidgetLooksDisabled) {
     auto* colon = new SeparatorWidget(&parent);
     Red(*w);
     w->setValue(88);
+    w->setStretchDigits(true);
     w->setGeometry(0, 0, 100, 80);
     colon->setLitColor(Qt::red);
     colon->setGeometry(110, 0, 12, 48);

@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QGridLayout>
+#include <QLCDNumber>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -83,7 +84,10 @@ const std::vector<Layout>& Layouts() {
 
 } // namespace
 
-TEST(SevenSegmentWidgetLayout, DigitsFillTheWidgetInEveryLayout) {
+// By default the row keeps its proportions (two cells half as wide as high
+// and a gap: 1.15 times as wide as high), as large as fits and centred, as
+// QLCDNumber's digits are; with stretchDigits it fills the widget.
+TEST(SevenSegmentWidgetLayout, DigitsKeepTheirProportionsInEveryLayoutOrStretch) {
     for (const Layout& layout : Layouts()) {
         auto* w = new SevenSegmentWidget;
         ShowEights(*w);
@@ -94,6 +98,16 @@ TEST(SevenSegmentWidgetLayout, DigitsFillTheWidgetInEveryLayout) {
             ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
             QApplication::processEvents();
             const std::string where = layout.Name + " at " + std::to_string(size.width());
+            w->setStretchDigits(false);
+            const QRect kept = BoxOf(Shot(*w), IsRed);
+            ASSERT_FALSE(kept.isEmpty()) << where << ": nothing painted";
+            EXPECT_NEAR(double(kept.width()) / kept.height(), 1.15, 0.03) << where;
+            EXPECT_NEAR(kept.left(), w->width() - 1 - kept.right(), 2) << where << ": centred";
+            EXPECT_NEAR(kept.top(), w->height() - 1 - kept.bottom(), 2) << where << ": centred";
+            EXPECT_TRUE(kept.width() >= w->width() - 3 || kept.height() >= w->height() - 3)
+                << where << ": as large as fits";
+
+            w->setStretchDigits(true);
             EXPECT_EQ(w->control().Width(), w->width()) << where;
             EXPECT_EQ(w->control().Height(), w->height()) << where;
             EXPECT_EQ(w->control().Position().Point(), (fw::TPointF{0, 0})) << where;
@@ -116,16 +130,24 @@ TEST(SevenSegmentWidgetLayout, DigitsFillTheWidgetInEveryLayout) {
     }
 }
 
+// QLCDNumber's height (23) and policy, so that swapping one keeps a form's
+// rows: the row at that height, its gaps scaled with it (12 at 80), rounded up.
 TEST(SevenSegmentWidgetLayout, HintsFollowTheDigitsAndTheAspectCanBeKept) {
     SevenSegmentWidget w;
-    EXPECT_EQ(w.sizeHint(), QSize(2 * 40 + 12, 80));
-    EXPECT_EQ(w.minimumSizeHint(), QSize(2 * 12 + 12, 24));
+    EXPECT_EQ(w.sizeHint(), QSize(27, 23));        // 2 x 11.5 + 3.45
+    EXPECT_EQ(w.minimumSizeHint(), QSize(14, 12)); // 2 x 6 + 1.8
     w.setDigitCount(8);
-    EXPECT_EQ(w.sizeHint(), QSize(8 * 40 + 7 * 12, 80));
-    w.setDigitCount(-3); // shows nothing, still has a size
-    EXPECT_EQ(w.sizeHint(), QSize(40, 80));
-    EXPECT_EQ(w.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
-    EXPECT_EQ(w.sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
+    EXPECT_EQ(w.sizeHint(), QSize(117, 23)); // 8 x 11.5 + 7 x 3.45
+    w.setDigitCount(-3);                     // shows nothing, still has a size
+    EXPECT_EQ(w.sizeHint(), QSize(12, 23));
+    EXPECT_EQ(w.sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+    EXPECT_EQ(w.sizePolicy().verticalPolicy(), QSizePolicy::Minimum);
+    w.setDigitCount(4);
+    w.setText("12:30");                     // the colon's narrow cell: as wide as a bar, and a gap
+    EXPECT_EQ(w.sizeHint(), QSize(63, 23)); // 4 x 11.5 + 4 x 3.45 + 2.875
+    QLCDNumber peer;
+    EXPECT_EQ(w.sizeHint().height(), peer.sizeHint().height());
+    EXPECT_EQ(w.sizePolicy(), peer.sizePolicy());
 
     w.setDigitCount(2);
     EXPECT_FALSE(w.hasHeightForWidth());
@@ -133,11 +155,14 @@ TEST(SevenSegmentWidgetLayout, HintsFollowTheDigitsAndTheAspectCanBeKept) {
     EXPECT_TRUE(w.hasHeightForWidth());
     EXPECT_TRUE(w.sizePolicy().hasHeightForWidth());
     EXPECT_EQ(w.heightForWidth(184), 160);
+    w.setKeepAspectRatio(false);
+    EXPECT_EQ(w.sizePolicy(), peer.sizePolicy()) << "back to QLCDNumber's";
 }
 
 TEST(SevenSegmentWidgetLayout, ResizingNeverMovesTheWidget) {
     QWidget window;
     auto* w = new SevenSegmentWidget(&window);
+    w->setStretchDigits(true); // the control as large as the widget
     window.resize(400, 300);
     window.show();
     w->setGeometry(11, 128, 200, 90);
@@ -153,6 +178,7 @@ TEST(SevenSegmentWidgetLayout, ResizingNeverMovesTheWidget) {
 TEST(SevenSegmentWidgetPaint, SharpAtFractionalAndDoubleDeviceScale) {
     SevenSegmentWidget w;
     ShowEights(w);
+    w.setStretchDigits(true);
     w.resize(100, 80);
     for (const qreal ratio : {1.5, 2.0}) {
         QImage image(QSize(100, 80) * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -254,8 +280,9 @@ TEST(SevenSegmentWidgetProperties, DefaultsAreTheControlsAndItIsAQtObject) {
     EXPECT_EQ(w.segmentThickness(), defaults.CellSize());
     EXPECT_EQ(w.segmentGap(), defaults.CellSpace());
     EXPECT_EQ(w.digitGap(), defaults.DigitSpace());
-    EXPECT_EQ(w.litColor().rgba(), defaults.ColorOn());
-    EXPECT_EQ(w.unlitColor().rgba(), defaults.ColorOff());
+    // The colours are the palette's, as QLCDNumber's digits are.
+    EXPECT_EQ(w.litColor(), w.palette().color(QPalette::WindowText));
+    EXPECT_EQ(w.unlitColor(), w.litColor());
     EXPECT_FLOAT_EQ(w.unlitOpacity(), defaults.Opacity());
 
     QWidget window;
@@ -286,6 +313,9 @@ TEST(SevenSegmentWidgetProperties, ChangesThroughTheControlAreHeardToo) {
 
 // ---------------------------------------------------------- accessibility
 
+// Only a static build reaches the widgets' accessibility hook: a shared
+// library keeps its internals to itself.
+#ifdef SEVSEG_WIDGETS_STATIC_DEFINE
 namespace {
 
 std::vector<std::pair<QObject*, QAccessible::Event>>* Heard = nullptr;
@@ -363,3 +393,4 @@ TEST(SevenSegmentWidgetAccessibility, EveryShownChangeIsAnnounced) {
     SevenSegment::detail::SetAccessibleUpdate(previous);
     Heard = nullptr;
 }
+#endif

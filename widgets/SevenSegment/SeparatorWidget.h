@@ -16,10 +16,11 @@ namespace SevenSegment {
 /// of a clock does. Dots are squares as wide as the widget's contents
 /// rectangle (a style sheet's border and padding and setContentsMargins keep
 /// them off the edges), one at the bottom and, with two, one at the top: give
-/// it a height of at least twice its width. Unlit dots are drawn in unlitColor
-/// at unlitOpacity; a disabled widget draws lit dots in the palette's disabled
-/// WindowText colour. Transparent background unless autoFillBackground or a
-/// style sheet says otherwise. Assistive technology reads it as ":" or ".",
+/// it a height of at least twice its width. Lit dots are drawn in litColor,
+/// the palette's WindowText until set (a style sheet's color, a dark theme);
+/// unlit dots in unlitColor (litColor until set) at unlitOpacity; a disabled
+/// widget draws lit dots in the palette's disabled WindowText colour. Transparent background unless
+/// autoFillBackground or a style sheet says otherwise. Assistive technology reads it as ":" or ".",
 /// checked while lit.
 ///
 /// Size hints: 12 wide (the dots' side beside digits 80 high) and 48 high;
@@ -32,10 +33,12 @@ class SEVSEG_WIDGETS_EXPORT SeparatorWidget : public QWidget {
     Q_PROPERTY(int dotCount READ dotCount WRITE setDotCount NOTIFY dotCountChanged)
     /// Whether the dots are lit.
     Q_PROPERTY(bool lit READ isLit WRITE setLit NOTIFY litChanged)
-    /// Colour of lit dots.
-    Q_PROPERTY(QColor litColor READ litColor WRITE setLitColor NOTIFY litColorChanged)
-    /// Colour of unlit dots.
-    Q_PROPERTY(QColor unlitColor READ unlitColor WRITE setUnlitColor NOTIFY unlitColorChanged)
+    /// Colour of lit dots; the palette's WindowText until set.
+    Q_PROPERTY(
+        QColor litColor READ litColor WRITE setLitColor RESET resetLitColor NOTIFY litColorChanged)
+    /// Colour of unlit dots; litColor until set.
+    Q_PROPERTY(QColor unlitColor READ unlitColor WRITE setUnlitColor RESET resetUnlitColor NOTIFY
+                   unlitColorChanged)
     /// How strongly unlit dots show, 0 to 1.
     Q_PROPERTY(
         qreal unlitOpacity READ unlitOpacity WRITE setUnlitOpacity NOTIFY unlitOpacityChanged)
@@ -55,10 +58,14 @@ public:
     int dotCount() const;
     /// Whether the dots are lit.
     bool isLit() const;
-    /// Colour of lit dots.
+    /// Colour of lit dots: the palette's WindowText until set.
     QColor litColor() const;
-    /// Colour of unlit dots, drawn at unlitOpacity.
+    /// Colour of unlit dots, drawn at unlitOpacity: litColor until set.
     QColor unlitColor() const;
+    /// litColor follows the palette again.
+    void resetLitColor();
+    /// unlitColor follows litColor again.
+    void resetUnlitColor();
     /// How strongly unlit dots show, 0 to 1.
     qreal unlitOpacity() const;
     /// Milliseconds between toggles of lit; 0 (the default) keeps it steady.
@@ -123,6 +130,8 @@ protected:
 private:
     /// Heard after every change of the control, whoever made it.
     void ControlChanged();
+    /// Tells the world what changed since last time.
+    void TakeStock();
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -19,12 +19,16 @@ namespace SevenSegment {
 ///
 /// The widget owns one TSevSeg and paints it in its contents rectangle: a
 /// style sheet's border and padding, and setContentsMargins, keep the digits
-/// off the edges. A layout that stretches the widget stretches the digits,
-/// and with scaleWithSize (the default) their strokes and gaps grow with
-/// them. Every segment is always drawn: lit ones in litColor, unlit ones in
-/// unlitColor at unlitOpacity, so the faint image of an 8 stays visible
-/// behind each digit. The background is transparent unless autoFillBackground
-/// or a style sheet says otherwise.
+/// off the edges. The digits keep their proportions (cells half as wide as
+/// high) and the row is centred in whatever a layout gives the widget, as
+/// QLCDNumber's are; with stretchDigits they stretch to fill it instead. With
+/// scaleWithSize (the default) their strokes and gaps grow with them. Every
+/// segment is always drawn: lit ones in litColor, unlit ones in unlitColor at
+/// unlitOpacity, so the faint image of an 8 stays visible behind each digit.
+/// The colours follow the palette until they are set: litColor is the
+/// palette's WindowText (a style sheet's color, a dark theme), unlitColor is
+/// litColor. The background is transparent unless autoFillBackground or a
+/// style sheet says otherwise.
 ///
 /// What is shown, modelled on QLCDNumber:
 /// - value in mode (decimal, hexadecimal, octal or binary), negative values as
@@ -38,9 +42,12 @@ namespace SevenSegment {
 ///   overflow(); the infinities are an overflow.
 /// - The characters a cell shows are listed in <SevenSegment/components/Glyphs.h>:
 ///   the digits, A b C d E F, H h L o P r t U u n y J c G S I O, the degree
-///   sign, minus, underscore and space. Any other character shows a blank cell
+///   sign, minus, underscore and space; with segmentCount 14 or 16, every
+///   printable ASCII character. Any other character shows a blank cell
 ///   and is reported by textRejected(). A '.' lights the decimal point of the
-///   cell before it and takes no cell.
+///   cell before it and takes no cell. A ':' (two dots) or '\'' (one dot at
+///   the top) takes a narrow cell of its own besides the digitCount cells:
+///   "12:30" fits four cells, as on a clock.
 ///
 /// Defaults, as a Qt developer would expect them:
 /// - scaleWithSize is on: segmentThickness, segmentGap and digitGap are read at
@@ -54,12 +61,14 @@ namespace SevenSegment {
 /// - Decimal points are drawn when what is shown needs them (see
 ///   alwaysShowDecimalPoints), so an integer display looks as it always has.
 ///
-/// Size hints: a digit cell is legible at half as wide as it is high, so the
-/// preferred size is 80 pixels high with cells 40 wide, and the minimum 24
-/// high with cells 12 wide, each plus digitGap between cells and the frame.
-/// They are bounded at 4096 and 1024 pixels wide, so no digitCount makes a
-/// layout ask for more than a screen. With keepAspectRatio the height follows
-/// the width in those proportions, in any layout.
+/// Size hints and policy are QLCDNumber's, near enough that a form that swaps
+/// one for this widget keeps its layout: the preferred size is 23 pixels high
+/// (QLCDNumber's) and as wide as the row is there, the minimum 12 high, each
+/// plus the frame; the size policy is Minimum both ways, so the widget takes
+/// room a layout has to spare but never asks for more than its hint. They
+/// are bounded at 4096 and 1024 pixels wide, so no digitCount makes a layout
+/// ask for more than a screen. With keepAspectRatio the height follows the
+/// width in the row's proportions, in any layout.
 ///
 /// Each property's NOTIFY signal fires once for a real change of the stored
 /// value and never for a value the control takes as the same (lengths within
@@ -96,16 +105,25 @@ class SEVSEG_WIDGETS_EXPORT SevenSegmentWidget : public QWidget {
     /// Every cell carries its decimal point.
     Q_PROPERTY(bool alwaysShowDecimalPoints READ alwaysShowDecimalPoints WRITE
                    setAlwaysShowDecimalPoints NOTIFY alwaysShowDecimalPointsChanged)
-    /// Colour of lit segments.
-    Q_PROPERTY(QColor litColor READ litColor WRITE setLitColor NOTIFY litColorChanged)
-    /// Colour of unlit segments.
-    Q_PROPERTY(QColor unlitColor READ unlitColor WRITE setUnlitColor NOTIFY unlitColorChanged)
+    /// Colour of lit segments; the palette's WindowText until set.
+    Q_PROPERTY(
+        QColor litColor READ litColor WRITE setLitColor RESET resetLitColor NOTIFY litColorChanged)
+    /// Colour of unlit segments; litColor until set.
+    Q_PROPERTY(QColor unlitColor READ unlitColor WRITE setUnlitColor RESET resetUnlitColor NOTIFY
+                   unlitColorChanged)
     /// How strongly unlit segments show, 0 to 1.
     Q_PROPERTY(
         qreal unlitOpacity READ unlitOpacity WRITE setUnlitOpacity NOTIFY unlitOpacityChanged)
     /// The height follows the width.
     Q_PROPERTY(bool keepAspectRatio READ keepAspectRatio WRITE setKeepAspectRatio NOTIFY
                    keepAspectRatioChanged)
+    /// Segments of every cell: 7, 14 or 16.
+    Q_PROPERTY(int segmentCount READ segmentCount WRITE setSegmentCount NOTIFY segmentCountChanged)
+    /// How far the digits lean, in degrees.
+    Q_PROPERTY(qreal slant READ slant WRITE setSlant NOTIFY slantChanged)
+    /// The digits stretch to fill the widget rather than keep their proportions.
+    Q_PROPERTY(
+        bool stretchDigits READ stretchDigits WRITE setStretchDigits NOTIFY stretchDigitsChanged)
 
 public:
     /// How value is written, as in QLCDNumber.
@@ -162,15 +180,38 @@ public:
     /// them; lighting one never moves a digit. Set it on a display whose
     /// texts come with and without points, so that its cells keep their width.
     bool alwaysShowDecimalPoints() const;
-    /// Colour of lit segments and lit points.
+    /// Colour of lit segments, points and marks: the palette's WindowText
+    /// (as QLCDNumber's digits; a style sheet's color sets it) until set.
     QColor litColor() const;
-    /// Colour of unlit segments, drawn at unlitOpacity.
+    /// Colour of unlit segments, drawn at unlitOpacity: litColor until set.
     QColor unlitColor() const;
     /// How strongly unlit segments show, 0 to 1 (kept within that range).
     qreal unlitOpacity() const;
     /// The height follows the width in the preferred proportions, in any
     /// layout (the vertical size policy then is Maximum).
     bool keepAspectRatio() const;
+    /// Segments of every cell: 7 (the default), 14 or 16. Fourteen add the
+    /// two middle verticals and four diagonals, with the middle bar split in
+    /// two; sixteen split the top and bottom bars as well. Both show every
+    /// printable ASCII character (<SevenSegment/components/Glyphs14.h>,
+    /// <SevenSegment/components/Glyphs16.h>), so a text such as
+    /// "HELLO WORLD" or "MENU" can be written; a value of 14 or 15 is 14, 16
+    /// or more is 16, anything else 7.
+    int segmentCount() const;
+    /// How far the digits lean, in degrees, as most LED and VFD digits do
+    /// (about 10): positive to the right, 0 (the default) upright, kept
+    /// within ±30; NaN is ignored. The lean is taken from the row's width,
+    /// so nothing is cut, and the size hints grow by it.
+    qreal slant() const;
+
+    /// Off (the default), the digits keep their proportions, as large as fit
+    /// and centred in the contents rectangle; on, they stretch to fill it.
+    bool stretchDigits() const;
+
+    /// litColor follows the palette again.
+    void resetLitColor();
+    /// unlitColor follows litColor again.
+    void resetUnlitColor();
 
     /// Whether each would fit in the cells as they are, written as the
     /// widget would write it now; NaN always fits.
@@ -191,13 +232,13 @@ public:
     /// See control().
     const TSevSeg& control() const;
 
-    /// 80 pixels high with cells 40 wide, plus the gaps and the frame; bounded.
+    /// 23 pixels high and as wide as the row is there, plus the frame; bounded.
     QSize sizeHint() const override;
-    /// 24 pixels high with cells 12 wide, plus the gaps and the frame; bounded.
+    /// 12 pixels high and as wide as the row is there, plus the frame; bounded.
     QSize minimumSizeHint() const override;
     /// True with keepAspectRatio.
     bool hasHeightForWidth() const override;
-    /// With keepAspectRatio, the height for width in the preferred proportions.
+    /// With keepAspectRatio, the height for width in the row's proportions.
     int heightForWidth(int width) const override;
 
 public Q_SLOTS:
@@ -239,6 +280,12 @@ public Q_SLOTS:
     void setUnlitOpacity(qreal opacity);
     /// See keepAspectRatio().
     void setKeepAspectRatio(bool keep);
+    /// See segmentCount().
+    void setSegmentCount(int count);
+    /// See slant().
+    void setSlant(qreal degrees);
+    /// See stretchDigits().
+    void setStretchDigits(bool stretch);
 
 Q_SIGNALS:
     /// value changed.
@@ -273,6 +320,12 @@ Q_SIGNALS:
     void unlitOpacityChanged(qreal opacity);
     /// keepAspectRatio changed.
     void keepAspectRatioChanged(bool keep);
+    /// segmentCount changed.
+    void segmentCountChanged(int count);
+    /// slant changed.
+    void slantChanged(qreal degrees);
+    /// stretchDigits changed.
+    void stretchDigitsChanged(bool stretch);
     /// What was asked for (a value, real value or text, or a change of mode,
     /// decimals or digitCount that left it too long) does not fit in the
     /// cells; they show a minus sign each instead.
@@ -295,6 +348,8 @@ private:
     void ControlChanged();
     /// Tells the world what changed since last time; Overflowed: report it.
     void TakeStock(bool Overflowed);
+    /// Where the digits go: the contents, or the row's box in them.
+    QRect DigitsArea() const;
 
     struct Private;
     std::unique_ptr<Private> d;
