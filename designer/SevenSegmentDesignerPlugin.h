@@ -23,7 +23,7 @@ public:
         QString ToolTip;
         QString DomXml;
         std::function<QWidget*(QWidget*)> Create;
-        std::function<QIcon()> Icon; // drawn, where there is no resource
+        QIcon (*Icon)() = nullptr; // drawn, where there is no resource
     };
 
     DesignerWidget(Entry entry, QObject* parent);
