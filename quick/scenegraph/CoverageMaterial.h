@@ -1,0 +1,41 @@
+#pragma once
+
+// The material of an item's fills on every RHI backend: convex pieces whose
+// fragment shader computes each pixel's coverage from its distance to the
+// piece's edges in device pixels (shaders/coverage.*), in colours looked up
+// per fill in a table of uniforms, so that a new value (which only changes
+// which segments are lit) changes uniforms and uploads no vertices.
+
+#include <QSGMaterial>
+
+#include <array>
+#include <cstdint>
+
+namespace SevenSegment::quick {
+
+class CoverageMaterial final : public QSGMaterial {
+public:
+    // Fills one node can hold: the size of the shaders' colour table.
+    static constexpr int Slots = 128;
+
+    CoverageMaterial();
+
+    QSGMaterialType* type() const override;
+    QSGMaterialShader* createShader(QSGRendererInterface::RenderMode mode) const override;
+    // Each node's table is its own: nodes never share a batch.
+    int compare(const QSGMaterial* other) const override;
+
+    // Premultiplied RGBA of each slot, the fill's opacity applied; true when
+    // it differs from what the slot held.
+    bool SetColor(int slot, const std::array<float, 4>& color);
+
+    const std::array<std::array<float, 4>, Slots>& Colors() const { return FColors; }
+    // Counts changes of the colours, so that a shader knows what it wrote.
+    std::uint64_t Version() const { return FVersion; }
+
+private:
+    std::array<std::array<float, 4>, Slots> FColors{};
+    std::uint64_t FVersion = 1;
+};
+
+} // namespace SevenSegment::quick

@@ -1,0 +1,93 @@
+#pragma once
+
+// The nodes an item's fills become: on RHI backends, geometry of convex
+// pieces drawn with the coverage material; on the software scene graph, a
+// render node that paints the fills through the screen painter with the
+// item's whole transform. Both are built from a recording made while the
+// item's thread waits (updatePaintNode), so that a render thread never reads
+// the control.
+
+#include "ConvexPieces.h"
+#include "ItemFills.h"
+
+#include "SevenSegment/framework/core/Control.h"
+#include "SevenSegment/paint/ScreenPainter.h"
+
+#include <QPointer>
+#include <QSGNode>
+#include <QSGRenderNode>
+
+#include <vector>
+
+class QQuickWindow;
+class QSGGeometryNode;
+
+namespace SevenSegment::quick {
+
+class CoverageMaterial;
+
+// On every RHI backend. A run of CoverageMaterial::Slots fills is a child
+// geometry node of its own: a new value changes the colour table of the runs
+// whose colours changed, and a new shape the vertices of the runs whose
+// shapes changed, never the rest.
+class CoverageNode final : public QSGNode {
+public:
+    CoverageNode();
+    ~CoverageNode() override;
+
+    // Brings the geometry and colours up to Fills: a run whose fills have the
+    // shapes they had keeps its vertices.
+    void Update(const ItemFills& Fills);
+
+private:
+    struct Run {
+        QSGGeometryNode* Node = nullptr;
+        CoverageMaterial* Material = nullptr;
+        std::size_t First = 0, Count = 0; // fills of the recording
+    };
+
+    bool SameShapes(const ItemFills& Fills, std::size_t First, std::size_t Count) const;
+    void Build(Run& R, const ItemFills& Fills);
+    bool Recolor(Run& R, const ItemFills& Fills);
+
+    std::vector<Run> FRuns;
+    ItemFills FShown;                  // what the runs were built from
+    std::vector<ConvexPiece> FPieces;  // scratch, kept for its capacity
+};
+
+// On the software scene graph: the fills painted onto the window's painter
+// with the item's transform (scaled or rotated, never an enlarged picture)
+// and its inherited opacity, through the screen painter, which keeps the look
+// while the item is only shifted or scaled uniformly.
+class PaintedNode final : public QSGRenderNode {
+public:
+    explicit PaintedNode(QQuickWindow* Window);
+    ~PaintedNode() override;
+
+    void Update(const ItemFills& Fills, const QRectF& ItemRect);
+
+    void render(const RenderState* state) override;
+    RenderingFlags flags() const override;
+    QRectF rect() const override { return FRect; }
+
+private:
+    // The recording as a control of its own, so that the screen painter can
+    // paint it as it paints any control.
+    class Replay final : public fw::TControl {
+    public:
+        Replay() : fw::TControl(nullptr) {}
+        const ItemFills* Fills = nullptr;
+        float Fade = 1;
+
+    protected:
+        void Paint() override;
+    };
+
+    QPointer<QQuickWindow> FWindow;
+    ItemFills FFills;
+    Replay FReplay;
+    fw::qt::TScreenPainter FPainter;
+    QRectF FRect;
+};
+
+} // namespace SevenSegment::quick
