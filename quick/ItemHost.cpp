@@ -93,17 +93,35 @@ bool ItemHost::ItemChanged(QQuickItem::ItemChange change, const QQuickItem::Item
 
 void ItemHost::WindowChanged(QQuickWindow* window) {
     QObject::disconnect(FFrames);
-    // The item learns of its own moves, not of its parents': before each
-    // frame, an item that recorded less than itself looks whether the window
-    // now shows more of it.
+    // The item learns of its own moves, not of its parents'.
     if (window)
         FFrames = QObject::connect(window, &QQuickWindow::afterAnimating, &FItem,
-                                   [this] { CheckRecordedArea(); });
+                                   [this] { CheckPlacement(); });
     Invalidate();
 }
 
-void ItemHost::CheckRecordedArea() {
-    if (FCut && FItem.isVisible() && !FRecorded.contains(RecordedArea(0))) FItem.update();
+void ItemHost::CheckPlacement() {
+    if (!FItem.isVisible()) return;
+    // An item that recorded less than itself looks whether the window now
+    // shows more of it; one on the software scene graph whether it now shows
+    // smaller, so that the area it reports still holds its edge pixels.
+    if ((FCut && !FRecorded.contains(RecordedArea(0))) ||
+        (FPaintedScale > 0 && DeviceScale() < FPaintedScale * 0.99))
+        FItem.update();
+}
+
+qreal ItemHost::DeviceScale() const {
+    const QQuickWindow* window = FItem.window();
+    if (!window) return 0;
+    const QPointF o = FItem.mapToScene(QPointF(0, 0));
+    const QPointF x = FItem.mapToScene(QPointF(1, 0)) - o, y = FItem.mapToScene(QPointF(0, 1)) - o;
+    // The smaller singular value of the map's Jacobian.
+    const qreal sum = x.x() * x.x() + x.y() * x.y() + y.x() * y.x() + y.y() * y.y();
+    const qreal det = x.x() * y.y() - x.y() * y.x();
+    const qreal least = std::sqrt(
+        std::max<qreal>(0, (sum - std::sqrt(std::max<qreal>(0, sum * sum - 4 * det * det))) / 2));
+    const qreal scale = least * window->effectiveDevicePixelRatio();
+    return std::isfinite(scale) ? scale : 0;
 }
 
 QRectF ItemHost::RecordedArea(qreal windows) const {
@@ -145,9 +163,15 @@ QSGNode* ItemHost::UpdateNode(QSGNode* old) {
             delete old;
             painted = new PaintedNode(window);
         }
-        painted->Update(FFills, item);
+        // The software scene graph repaints the node's area in whole device
+        // pixels, rounded: the area reaches a pixel past the item, so that
+        // the partly covered pixels at its edge are painted too.
+        FPaintedScale = DeviceScale();
+        const qreal margin = FPaintedScale > 0 ? std::min<qreal>(1e6, 1.5 / FPaintedScale) : 1;
+        painted->Update(FFills, item.adjusted(-margin, -margin, margin, margin), item.size());
         return painted;
     }
+    FPaintedScale = 0;
     auto* covered = dynamic_cast<CoverageNode*>(old);
     if (!covered) {
         delete old;

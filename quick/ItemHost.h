@@ -73,7 +73,10 @@ public:
     QRectF RecordedArea(qreal windows = 1) const;
 
 private:
-    void CheckRecordedArea();
+    // Before each frame: whether the node still fits where the item is now.
+    void CheckPlacement();
+    // Device pixels per item unit, in the item's narrowest direction.
+    qreal DeviceScale() const;
 
     QQuickItem& FItem;
     fw::TControl* FControl;
@@ -82,9 +85,10 @@ private:
     // False while the shapes may have changed since the last frame.
     bool FBoundsKnown = false;
     QMetaObject::Connection FFrames;
-    ItemFills FFills;    // used only while the scene graph synchronises
-    QRectF FRecorded;    // what the last frame recorded
-    bool FCut = false;   // and whether that was less than the item
+    ItemFills FFills;        // used only while the scene graph synchronises
+    QRectF FRecorded;        // what the last frame recorded
+    bool FCut = false;       // and whether that was less than the item
+    qreal FPaintedScale = 0; // the device scale a software node reaches past the item for
     QPointer<QObject> FAccessible;
     QString FNameShown;
 };

@@ -1,6 +1,5 @@
 #include "ConvexPieces.h"
 
-#include <QLoggingCategory>
 #include <QPainterPath>
 #include <QPolygonF>
 
@@ -8,11 +7,11 @@
 #include <cmath>
 #include <numbers>
 
-Q_LOGGING_CATEGORY(lcSevenSegmentGeometry, "sevensegment.quick.geometry")
-
 namespace SevenSegment::quick {
 
 namespace {
+
+using Points = std::vector<QPointF>;
 
 double Cross(const QPointF& A, const QPointF& B) {
     return A.x() * B.y() - A.y() * B.x();
@@ -28,45 +27,34 @@ double Shoelace(std::span<const QPointF> P) {
     return Sum;
 }
 
-// A ring of corners with the internal-edge flag of the edge leaving each.
-struct Ring {
-    std::vector<QPointF> Points;
-    std::vector<bool> Internal;
-};
-
 // Drops repeated corners and corners in the middle of a straight run; a
 // corner where the outline turns straight back (a spike) stays.
-void Clean(Ring& R) {
+void Clean(Points& P) {
     bool Changed = true;
-    while (Changed && R.Points.size() >= 3) {
+    while (Changed && P.size() >= 3) {
         Changed = false;
-        const std::size_t N = R.Points.size();
+        const std::size_t N = P.size();
         for (std::size_t I = 0; I < N; ++I) {
-            const QPointF& P = R.Points[(I + N - 1) % N];
-            const QPointF& C = R.Points[I];
-            const QPointF& Q = R.Points[(I + 1) % N];
-            const bool Repeated = C == Q;
-            const bool Straight = !Repeated && Cross(C - P, Q - C) == 0 && Dot(C - P, Q - C) > 0;
-            if (!Repeated && !Straight) continue;
-            // The edge arriving at C now runs on to Q; for a repeated corner
-            // the edge leaving C (of no length) goes.
-            if (Straight) R.Internal[(I + N - 1) % N] = R.Internal[(I + N - 1) % N] && R.Internal[I];
-            R.Points.erase(R.Points.begin() + std::ptrdiff_t(I));
-            R.Internal.erase(R.Internal.begin() + std::ptrdiff_t(I));
-            Changed = true;
-            break;
+            const QPointF& A = P[(I + N - 1) % N];
+            const QPointF& C = P[I];
+            const QPointF& B = P[(I + 1) % N];
+            if (C == B || (Cross(C - A, B - C) == 0 && Dot(C - A, B - C) > 0)) {
+                P.erase(P.begin() + std::ptrdiff_t(I));
+                Changed = true;
+                break;
+            }
         }
     }
 }
 
 // Convex and simple: every turn the same way, once around.
-bool IsConvex(const Ring& R) {
-    const std::size_t N = R.Points.size();
+bool IsConvex(const Points& P) {
+    const std::size_t N = P.size();
     int Sign = 0;
     double Turned = 0;
     for (std::size_t I = 0; I < N; ++I) {
-        const QPointF A = R.Points[I] - R.Points[(I + N - 1) % N];
-        const QPointF B = R.Points[(I + 1) % N] - R.Points[I];
+        const QPointF A = P[I] - P[(I + N - 1) % N];
+        const QPointF B = P[(I + 1) % N] - P[I];
         const double C = Cross(A, B);
         if (C == 0 && Dot(A, B) < 0) return false; // turns straight back
         const int S = (C > 0) - (C < 0);
@@ -79,99 +67,156 @@ bool IsConvex(const Ring& R) {
     return Sign != 0 && std::abs(Turned) < 3 * std::numbers::pi;
 }
 
-// Turns R so that its shoelace sum is positive.
-void Orient(Ring& R) {
-    if (Shoelace(R.Points) >= 0) return;
-    std::reverse(R.Points.begin(), R.Points.end());
-    // The edge leaving corner I now arrives at it: shift the flags by one.
-    std::reverse(R.Internal.begin(), R.Internal.end());
-    std::rotate(R.Internal.begin(), R.Internal.begin() + 1, R.Internal.end());
+// Turns P so that its shoelace sum is positive.
+void Orient(Points& P) {
+    if (Shoelace(P) < 0) std::reverse(P.begin(), P.end());
 }
 
-// A convex ring, oriented, as pieces of at most MaxCorners corners: a fan of
-// chords from its first corner.
-void EmitConvex(const Ring& R, std::vector<ConvexPiece>& Into) {
-    const int N = static_cast<int>(R.Points.size());
-    for (int Start = 1; Start < N - 1;) {
-        const int End = std::min(Start + ConvexPiece::MaxCorners - 2, N - 1);
+// A convex polygon, oriented, as one piece, or as a fan of pieces of four
+// corners from its first corner: each carries the polygon's edges that meet
+// its corners, which, the polygon being convex, bound it as they bound the
+// polygon.
+void EmitConvex(const Points& R, std::vector<ConvexPiece>& Into) {
+    const int N = static_cast<int>(R.size());
+    if (N <= ConvexPiece::MaxEdges) {
         ConvexPiece& P = Into.emplace_back();
-        P.Corners[0] = R.Points[0];
-        int K = 1;
+        std::copy(R.begin(), R.end(), P.Corners.begin());
+        P.Count = N;
+        return;
+    }
+    for (int Start = 1, End = 0; Start < N - 1; Start = End) {
+        End = std::min(Start + 2, N - 1);
+        ConvexPiece& P = Into.emplace_back();
+        P.Corners[0] = R[0];
+        P.Count = 1;
         for (int I = Start; I <= End; ++I)
-            P.Corners[std::size_t(K++)] = R.Points[std::size_t(I)];
-        P.Count = K;
-        auto Mark = [&P](int Edge, bool Internal) {
-            if (Internal) P.Internal |= std::uint8_t(1u << Edge);
+            P.Corners[std::size_t(P.Count++)] = R[std::size_t(I)];
+        if (Start != 1) P.Internal |= 1;
+        if (End != N - 1) P.Internal |= std::uint8_t(1u << (P.Count - 1));
+        auto Own = [&](int Edge) {
+            return (Edge >= Start && Edge < End) || (Edge == 0 && Start == 1) ||
+                   (Edge == N - 1 && End == N - 1);
         };
-        Mark(0, Start == 1 ? R.Internal[0] : true);
-        for (int I = Start; I < End; ++I)
-            Mark(I - Start + 1, R.Internal[std::size_t(I)]);
-        Mark(K - 1, End == N - 1 ? R.Internal[std::size_t(N - 1)] : true);
-        Start = End;
+        int Added[4], Count = 0;
+        for (const int Edge : {N - 1, 0, Start - 1, End}) {
+            if (Own(Edge) || std::find(Added, Added + Count, Edge) != Added + Count) continue;
+            Added[Count++] = Edge;
+            P.Context[std::size_t(P.Lines++)] = {R[std::size_t(Edge)],
+                                                 R[std::size_t((Edge + 1) % N)]};
+        }
     }
 }
 
-bool InTriangle(const QPointF& P, const QPointF& A, const QPointF& B, const QPointF& C) {
-    return Cross(B - A, P - A) >= 0 && Cross(C - B, P - B) >= 0 && Cross(A - C, P - C) >= 0;
-}
-
-// Splits a simple ring, oriented, into triangles by cutting off ears; the
-// cuts are internal edges.
-void EarClip(Ring R, std::vector<ConvexPiece>& Into) {
-    auto Triangle = [&Into](const QPointF& A, const QPointF& B, const QPointF& C, bool AB, bool BC,
-                            bool CA) {
-        ConvexPiece& P = Into.emplace_back();
-        P.Corners[0] = A, P.Corners[1] = B, P.Corners[2] = C;
-        P.Count = 3;
-        P.Internal = std::uint8_t((AB ? 1 : 0) | (BC ? 2 : 0) | (CA ? 4 : 0));
+// The even-odd area of any polygon as trapezoids between lines through every
+// corner and every crossing, across a direction no edge of a control runs
+// along: between two such lines no edges cross, so the edges that span them,
+// in order, bound the area in pairs. A trapezoid's sides lie on the polygon's
+// edges; its ends, on the lines, are internal. At a corner of the polygon
+// where it is convex, the trapezoid carries the polygon's other edge there.
+void EmitTrapezoids(std::span<const QPointF> Polygon, std::vector<ConvexPiece>& Into) {
+    constexpr double Angle = 0.3819660112501051; // runs along no edge of ours
+    const double CA = std::cos(Angle), SA = std::sin(Angle);
+    struct Edge {
+        double U0, V0, U1, V1; // the lower end (by V) first
+        std::size_t Index;     // from Polygon[Index] to the next corner
+        bool LowIsStart;
     };
-    while (R.Points.size() > 3) {
-        const std::size_t N = R.Points.size();
-        bool Cut = false;
-        for (std::size_t I = 0; I < N && !Cut; ++I) {
-            const std::size_t Prev = (I + N - 1) % N, Next = (I + 1) % N;
-            const QPointF &A = R.Points[Prev], &B = R.Points[I], &C = R.Points[Next];
-            if (Cross(B - A, C - B) <= 0) continue;
-            bool Empty = true;
-            for (std::size_t K = 0; K < N && Empty; ++K)
-                if (K != Prev && K != I && K != Next && R.Points[K] != A && R.Points[K] != B &&
-                    R.Points[K] != C && InTriangle(R.Points[K], A, B, C))
-                    Empty = false;
-            if (!Empty) continue;
-            Triangle(A, B, C, R.Internal[Prev], R.Internal[I], true);
-            R.Internal[Prev] = true;
-            R.Points.erase(R.Points.begin() + std::ptrdiff_t(I));
-            R.Internal.erase(R.Internal.begin() + std::ptrdiff_t(I));
-            Cut = true;
+    const std::size_t N = Polygon.size();
+    auto UOf = [&](const QPointF& P) { return P.x() * CA + P.y() * SA; };
+    auto VOf = [&](const QPointF& P) { return -P.x() * SA + P.y() * CA; };
+    std::vector<Edge> Edges;
+    for (std::size_t I = 0; I < N; ++I) {
+        const QPointF &P = Polygon[I], &Q = Polygon[(I + 1) % N];
+        const double PV = VOf(P), QV = VOf(Q);
+        if (PV == QV) continue; // of no length, or along a line: bounds nothing
+        Edges.push_back(PV < QV ? Edge{UOf(P), PV, UOf(Q), QV, I, true}
+                                : Edge{UOf(Q), QV, UOf(P), PV, I, false});
+    }
+    auto UAt = [](const Edge& E, double V) {
+        if (V <= E.V0) return E.U0;
+        if (V >= E.V1) return E.U1;
+        return E.U0 + (E.U1 - E.U0) * ((V - E.V0) / (E.V1 - E.V0));
+    };
+    std::vector<double> Lines;
+    for (const Edge& E : Edges)
+        Lines.push_back(E.V0), Lines.push_back(E.V1);
+    for (std::size_t I = 0; I < Edges.size(); ++I)
+        for (std::size_t J = I + 1; J < Edges.size(); ++J) {
+            const Edge &E = Edges[I], &F = Edges[J];
+            const double Low = std::max(E.V0, F.V0), High = std::min(E.V1, F.V1);
+            if (!(Low < High)) continue;
+            const double DLow = UAt(E, Low) - UAt(F, Low), DHigh = UAt(E, High) - UAt(F, High);
+            if ((DLow < 0 && DHigh > 0) || (DLow > 0 && DHigh < 0))
+                Lines.push_back(Low + (High - Low) * (DLow / (DLow - DHigh)));
         }
-        if (!Cut) {
-            // Only a ring that is not quite simple after rounding gets here:
-            // what is left goes as a fan, and may overlap by a hair.
-            qCDebug(lcSevenSegmentGeometry) << "no ear left in a ring of" << N << "corners";
-            for (std::size_t I = 1; I + 1 < N; ++I)
-                Triangle(R.Points[0], R.Points[I], R.Points[I + 1], I == 1 ? R.Internal[0] : true,
-                         R.Internal[I], I + 2 == N ? R.Internal[N - 1] : true);
-            return;
+    std::sort(Lines.begin(), Lines.end());
+    Lines.erase(std::unique(Lines.begin(), Lines.end()), Lines.end());
+    auto Back = [CA, SA](double U, double V) { return QPointF(U * CA - V * SA, U * SA + V * CA); };
+    // The polygon's next edge of some length from corner I, backwards or on.
+    auto Neighbour = [&](std::size_t Corner, bool Backwards) {
+        for (std::size_t Step = 1; Step < N; ++Step) {
+            const std::size_t E = Backwards ? (Corner + N - Step) % N : (Corner + Step - 1) % N;
+            if (Polygon[E] != Polygon[(E + 1) % N]) return E;
+        }
+        return N;
+    };
+    std::vector<const Edge*> Spans;
+    for (std::size_t K = 0; K + 1 < Lines.size(); ++K) {
+        const double Low = Lines[K], High = Lines[K + 1], Middle = (Low + High) / 2;
+        if (!(Middle > Low && Middle < High)) continue;
+        Spans.clear();
+        for (const Edge& E : Edges)
+            if (E.V0 < Middle && E.V1 > Middle) Spans.push_back(&E);
+        std::sort(Spans.begin(), Spans.end(),
+                  [&](const Edge* A, const Edge* B) { return UAt(*A, Middle) < UAt(*B, Middle); });
+        for (std::size_t I = 0; I + 1 < Spans.size(); I += 2) {
+            const Edge &L = *Spans[I], &R = *Spans[I + 1];
+            if (!(UAt(R, Middle) > UAt(L, Middle))) continue;
+            // Low line, right side up, high line, left side down: a positive
+            // shoelace sum, which the rotation back keeps.
+            const QPointF Corners[4] = {Back(UAt(L, Low), Low), Back(UAt(R, Low), Low),
+                                        Back(UAt(R, High), High), Back(UAt(L, High), High)};
+            const Edge* Sides[4] = {&L, &R, &R, &L};
+            const double At[4] = {Low, Low, High, High};
+            ConvexPiece P;
+            for (int C = 0; C < 4; ++C) {
+                if (Corners[C] == Corners[(C + 1) % 4]) continue;
+                if (C % 2 == 0) P.Internal |= std::uint8_t(1u << P.Count);
+                P.Corners[std::size_t(P.Count++)] = Corners[C];
+            }
+            if (P.Count < 3 || !(Shoelace({P.Corners.data(), std::size_t(P.Count)}) > 0)) continue;
+            QPointF Centre;
+            for (int C = 0; C < P.Count; ++C)
+                Centre += P.Corners[std::size_t(C)] / P.Count;
+            for (int C = 0; C < 4; ++C) {
+                const Edge& S = *Sides[C];
+                // A corner of the polygon: the side's end on this line.
+                const bool AtLow = At[C] == S.V0, AtHigh = At[C] == S.V1;
+                if (!AtLow && !AtHigh) continue;
+                const bool AtStart = AtLow == S.LowIsStart;
+                const std::size_t Corner = AtStart ? S.Index : (S.Index + 1) % N;
+                const std::size_t Other = Neighbour(Corner, AtStart);
+                if (Other == N || Other == L.Index || Other == R.Index) continue;
+                const QPointF V = Polygon[Corner];
+                const QPointF A = Polygon[AtStart ? (S.Index + 1) % N : S.Index] - V;
+                const QPointF B = Polygon[AtStart ? Other : (Other + 1) % N] - V;
+                const double Turn = Cross(A, B);
+                const QPointF In = Centre - V;
+                if (!(Cross(A, In) * Turn > 0 && Cross(In, B) * Turn > 0)) continue;
+                if (P.Count + P.Lines >= ConvexPiece::MaxEdges) continue;
+                P.Context[std::size_t(P.Lines++)] =
+                    Cross(B, In) > 0 ? ConvexPiece::Line{V, V + B} : ConvexPiece::Line{V + B, V};
+            }
+            Into.push_back(P);
         }
     }
-    if (R.Points.size() == 3 && Cross(R.Points[1] - R.Points[0], R.Points[2] - R.Points[1]) > 0)
-        Triangle(R.Points[0], R.Points[1], R.Points[2], R.Internal[0], R.Internal[1],
-                 R.Internal[2]);
 }
 
-void EmitSimple(Ring R, std::vector<ConvexPiece>& Into) {
-    Clean(R);
-    if (R.Points.size() < 3 || Shoelace(R.Points) == 0) return;
-    Orient(R);
-    if (IsConvex(R))
-        EmitConvex(R, Into);
-    else
-        EarClip(std::move(R), Into);
-}
-
-// The even-odd area of a polygon that crosses itself or turns back, as
-// simple rings: Qt's own path simplification finds the crossings, and a ring
-// that touches itself is cut where it does.
+// The even-odd area of a polygon that crosses itself or bends inwards as the
+// faces between its edges, which Qt's path simplification finds: a face that
+// is convex is one piece, touching the others at points only; any other goes
+// as trapezoids, and a polygon whose area holds a hole goes as trapezoids
+// whole.
 void EmitGeneral(std::span<const fw::TPointF> Polygon, std::vector<ConvexPiece>& Into) {
     QPolygonF Outline;
     Outline.reserve(qsizetype(Polygon.size()));
@@ -181,43 +226,48 @@ void EmitGeneral(std::span<const fw::TPointF> Polygon, std::vector<ConvexPiece>&
     Path.setFillRule(Qt::OddEvenFill);
     Path.addPolygon(Outline);
     Path.closeSubpath();
-    const QList<QPolygonF> Parts = Path.simplified().toSubpathPolygons();
-    std::vector<Ring> Rings;
-    for (const QPolygonF& Part : Parts) {
-        std::vector<QPointF> Open(Part.begin(), Part.end());
+    std::vector<Points> Faces;
+    for (const QPolygonF& Part : Path.simplified().toSubpathPolygons()) {
+        Points Open(Part.begin(), Part.end());
         if (Open.size() > 1 && Open.front() == Open.back()) Open.pop_back();
-        // Cut out every loop that returns to a corner already passed.
-        std::vector<QPointF> Stack;
+        // A face that touches itself is cut where it does.
+        Points Stack;
         for (const QPointF& P : Open) {
             const auto Seen = std::find(Stack.begin(), Stack.end(), P);
-            if (Seen != Stack.end()) {
-                Rings.push_back({{Seen, Stack.end()}, {}});
-                Stack.erase(Seen + 1, Stack.end());
+            if (Seen == Stack.end()) {
+                Stack.push_back(P);
                 continue;
             }
-            Stack.push_back(P);
+            Faces.emplace_back(Seen, Stack.end());
+            Stack.erase(Seen + 1, Stack.end());
         }
-        Rings.push_back({std::move(Stack), {}});
+        Faces.push_back(std::move(Stack));
     }
-    for (Ring& R : Rings)
-        R.Internal.assign(R.Points.size(), false);
-    // Rings inside an odd number of others would be holes; a single closed
-    // outline leaves none but through edges that run over each other.
-    for (std::size_t I = 0; I < Rings.size(); ++I) {
-        if (Rings[I].Points.size() < 3) continue;
-        int Depth = 0;
-        const QPointF Probe = Rings[I].Points[0];
-        for (std::size_t J = 0; J < Rings.size(); ++J)
-            if (J != I && Rings[J].Points.size() >= 3 &&
-                QPolygonF(QList<QPointF>(Rings[J].Points.begin(), Rings[J].Points.end()))
-                    .containsPoint(Probe, Qt::OddEvenFill))
-                ++Depth;
-        if (Depth % 2 == 1)
-            qCWarning(lcSevenSegmentGeometry)
-                << "a fill encloses a hole; it is drawn without it";
+    std::vector<std::vector<ConvexPiece>> Split(Faces.size());
+    for (std::size_t I = 0; I < Faces.size(); ++I) {
+        Clean(Faces[I]);
+        if (Faces[I].size() < 3 || Shoelace(Faces[I]) == 0) continue;
+        Orient(Faces[I]);
+        if (IsConvex(Faces[I]))
+            EmitConvex(Faces[I], Split[I]);
         else
-            EmitSimple(std::move(Rings[I]), Into);
+            EmitTrapezoids(Faces[I], Split[I]);
     }
+    for (std::size_t I = 0; I < Faces.size(); ++I) {
+        if (Split[I].empty()) continue;
+        const ConvexPiece& First = Split[I][0];
+        const QPointF Probe = (First.Corners[0] + First.Corners[1] + First.Corners[2]) / 3;
+        for (std::size_t J = 0; J < Faces.size(); ++J)
+            if (J != I && Faces[J].size() >= 3 &&
+                QPolygonF(QList<QPointF>(Faces[J].begin(), Faces[J].end()))
+                    .containsPoint(Probe, Qt::OddEvenFill)) {
+                Points Whole(Outline.begin(), Outline.end());
+                EmitTrapezoids(Whole, Into);
+                return;
+            }
+    }
+    for (const std::vector<ConvexPiece>& Pieces : Split)
+        Into.insert(Into.end(), Pieces.begin(), Pieces.end());
 }
 
 } // namespace
@@ -226,7 +276,7 @@ void AppendConvexPieces(std::span<const fw::TPointF> Polygon, std::vector<Convex
     if (Polygon.size() < 3) return;
     // The usual fill: a convex polygon of a few corners, straight through
     // without the heap.
-    if (Polygon.size() <= std::size_t(ConvexPiece::MaxCorners)) {
+    if (Polygon.size() <= std::size_t(ConvexPiece::MaxEdges)) {
         ConvexPiece P;
         int N = 0;
         for (const fw::TPointF& Corner : Polygon) {
@@ -236,20 +286,20 @@ void AppendConvexPieces(std::span<const fw::TPointF> Polygon, std::vector<Convex
         }
         while (N > 1 && P.Corners[0] == P.Corners[std::size_t(N - 1)])
             --N;
+        if (N < 3) return;
         int Sign = 0;
-        bool Convex = N >= 3;
+        bool Convex = true;
         double Turned = 0;
         for (int I = 0; I < N && Convex; ++I) {
             const QPointF A = P.Corners[std::size_t(I)] - P.Corners[std::size_t((I + N - 1) % N)];
             const QPointF B = P.Corners[std::size_t((I + 1) % N)] - P.Corners[std::size_t(I)];
             const double C = Cross(A, B);
             const int S = (C > 0) - (C < 0);
-            // Straight runs go the general way, which drops their middle corner.
+            // Straight runs go the longer way, which drops their middle corner.
             if (S == 0 || (Sign != 0 && S != Sign)) Convex = false;
             Sign = S;
             Turned += std::atan2(C, Dot(A, B));
         }
-        if (N < 3) return;
         if (Convex && std::abs(Turned) < 3 * std::numbers::pi) {
             P.Count = N;
             if (Sign < 0) std::reverse(P.Corners.begin(), P.Corners.begin() + N);
@@ -257,12 +307,11 @@ void AppendConvexPieces(std::span<const fw::TPointF> Polygon, std::vector<Convex
             return;
         }
     }
-    Ring R;
+    Points R;
     for (const fw::TPointF& P : Polygon)
-        R.Points.emplace_back(P.X, P.Y);
-    R.Internal.assign(R.Points.size(), false);
+        R.emplace_back(P.X, P.Y);
     Clean(R);
-    if (R.Points.size() < 3) return;
+    if (R.size() < 3) return;
     if (IsConvex(R)) {
         Orient(R);
         EmitConvex(R, Into);

@@ -2,6 +2,7 @@
 
 #include <QSGMaterialShader>
 
+#include <atomic>
 #include <cstring>
 
 namespace SevenSegment::quick {
@@ -92,7 +93,10 @@ bool CoverageMaterial::SetColor(int slot, const std::array<float, 4>& color) {
     auto& held = FColors[std::size_t(slot)];
     if (held == color) return false;
     held = color;
-    ++FVersion;
+    // Unique across all materials: a material made where a deleted one was
+    // never passes for it with a shader.
+    static std::atomic<std::uint64_t> Versions{0};
+    FVersion = ++Versions;
     return true;
 }
 

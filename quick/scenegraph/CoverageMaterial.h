@@ -30,12 +30,13 @@ public:
     bool SetColor(int slot, const std::array<float, 4>& color);
 
     const std::array<std::array<float, 4>, Slots>& Colors() const { return FColors; }
-    // Counts changes of the colours, so that a shader knows what it wrote.
+    // Tells the colours apart from any other, so that a shader knows what it
+    // wrote: a new number for every change, unique in the process.
     std::uint64_t Version() const { return FVersion; }
 
 private:
     std::array<std::array<float, 4>, Slots> FColors{};
-    std::uint64_t FVersion = 1;
+    std::uint64_t FVersion = 0; // none written yet: all slots transparent
 };
 
 } // namespace SevenSegment::quick

@@ -24,8 +24,7 @@ void ItemFills::Record(fw::TControl& AControl, const QRectF& Clip) {
     FFills.clear();
     FPoints.clear();
     if (!Clip.isValid() || Clip.isEmpty() || !std::isfinite(Clip.left()) ||
-        !std::isfinite(Clip.right()) || !std::isfinite(Clip.top()) ||
-        !std::isfinite(Clip.bottom()))
+        !std::isfinite(Clip.right()) || !std::isfinite(Clip.top()) || !std::isfinite(Clip.bottom()))
         return;
     FLeft = Clip.left(), FTop = Clip.top(), FRight = Clip.right(), FBottom = Clip.bottom();
     // Outwards to whole floats, so that the control leaves out only what
@@ -40,9 +39,9 @@ void ItemFills::Record(fw::TControl& AControl, const QRectF& Clip) {
 bool ItemFills::SameShape(std::size_t I, const ItemFills& Other, std::size_t J) const {
     const Polygon& A = FFills[I];
     const Polygon& B = Other.FFills[J];
-    return A.Count == B.Count && std::equal(FPoints.begin() + A.First,
-                                            FPoints.begin() + A.First + A.Count,
-                                            Other.FPoints.begin() + B.First);
+    return A.Count == B.Count &&
+           std::equal(FPoints.begin() + A.First, FPoints.begin() + A.First + A.Count,
+                      Other.FPoints.begin() + B.First);
 }
 
 void ItemFills::FillPolygon(fw::TPolygonView Points, float AOpacity) {
@@ -83,7 +82,8 @@ void ItemFills::FillRect(const fw::TRectF& ARect, float XRadius, float YRadius,
     const double RY = std::min<double>(YRadius, (B - T) / 2);
     constexpr int Count = 4 * (ArcSteps + 1);
     double X[Count], Y[Count];
-    const double Centres[4][2] = {{R - RX, T + RY}, {R - RX, B - RY}, {L + RX, B - RY}, {L + RX, T + RY}};
+    const double Centres[4][2] = {
+        {R - RX, T + RY}, {R - RX, B - RY}, {L + RX, B - RY}, {L + RX, T + RY}};
     int N = 0;
     for (int Corner = 0; Corner < 4; ++Corner)
         for (int Step = 0; Step <= ArcSteps; ++Step) {

@@ -3,6 +3,7 @@
 #include "CoverageMaterial.h"
 
 #include <QColor>
+#include <QDebug>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGGeometry>
@@ -59,14 +60,21 @@ std::array<float, 4> ShaderColor(fw::TAlphaColor Color, float Opacity) {
     return {float(C.redF()) * A, float(C.greenF()) * A, float(C.blueF()) * A, A};
 }
 
-// Writes the piece's corners from V and its triangles (a fan) from I.
+// Writes the piece's corners from V and its triangles (a fan) from I. The
+// shader's edges are the piece's own, then the lines it carries.
 void WritePiece(const ConvexPiece& P, float Slot, Vertex*& V, quint16*& I, int Base) {
     const int N = P.Count;
-    std::array<QPointF, ConvexPiece::MaxCorners> Normal{};
-    std::array<float, ConvexPiece::MaxCorners> Angle{};
-    for (int E = 0; E < N; ++E) {
-        const QPointF D = P.Corners[std::size_t((E + 1) % N)] - P.Corners[std::size_t(E)];
+    const int Edges = N + P.Lines;
+    std::array<QPointF, ConvexPiece::MaxEdges> From{}, Normal{};
+    std::array<float, ConvexPiece::MaxEdges> Angle{};
+    for (int E = 0; E < Edges; ++E) {
+        const ConvexPiece::Line Line =
+            E < N
+                ? ConvexPiece::Line{P.Corners[std::size_t(E)], P.Corners[std::size_t((E + 1) % N)]}
+                : P.Context[std::size_t(E - N)];
+        const QPointF D = Line.To - Line.From;
         const double Length = std::hypot(D.x(), D.y());
+        From[std::size_t(E)] = Line.From;
         Normal[std::size_t(E)] = Length > 0 ? QPointF(-D.y() / Length, D.x() / Length) : QPointF();
         Angle[std::size_t(E)] =
             float(std::atan2(Normal[std::size_t(E)].y(), Normal[std::size_t(E)].x()));
@@ -75,20 +83,20 @@ void WritePiece(const ConvexPiece& P, float Slot, Vertex*& V, quint16*& I, int B
         const QPointF& C = P.Corners[std::size_t(K)];
         V->X = float(C.x()), V->Y = float(C.y());
         V->Slot = Slot, V->Arriving = float((K + N - 1) % N), V->Leaving = float(K);
-        for (int E = 0; E < ConvexPiece::MaxCorners; ++E) {
-            if (E >= N) {
+        for (int E = 0; E < ConvexPiece::MaxEdges; ++E) {
+            if (E >= Edges) {
                 V->Angles[E] = NoNormal, V->Edges[E] = Inside;
-            } else if (P.Internal & (1u << E)) {
+            } else if (E < N && (P.Internal & (1u << E))) {
                 // Its direction stays, for a corner on it to slide along.
                 V->Angles[E] = Angle[std::size_t(E)] + InternalAngle, V->Edges[E] = Inside;
             } else {
                 V->Angles[E] = Angle[std::size_t(E)];
                 const QPointF& Nrm = Normal[std::size_t(E)];
-                const QPointF From = C - P.Corners[std::size_t(E)];
+                const QPointF Along = C - From[std::size_t(E)];
                 // Exactly on the line for the corner's own edges.
                 V->Edges[E] = E == K || E == (K + N - 1) % N
                                   ? 0.0f
-                                  : float(From.x() * Nrm.x() + From.y() * Nrm.y());
+                                  : float(Along.x() * Nrm.x() + Along.y() * Nrm.y());
             }
         }
     }
@@ -104,8 +112,7 @@ void WritePiece(const ConvexPiece& P, float Slot, Vertex*& V, quint16*& I, int B
 CoverageNode::CoverageNode() = default;
 CoverageNode::~CoverageNode() = default;
 
-bool CoverageNode::SameShapes(const ItemFills& Fills, std::size_t First,
-                              std::size_t Count) const {
+bool CoverageNode::SameShapes(const ItemFills& Fills, std::size_t First, std::size_t Count) const {
     if (First + Count > FShown.Fills().size()) return false;
     for (std::size_t I = First; I < First + Count; ++I)
         if (!Fills.SameShape(I, FShown, I)) return false;
@@ -190,10 +197,10 @@ void CoverageNode::Update(const ItemFills& Fills) {
 PaintedNode::PaintedNode(QQuickWindow* Window) : FWindow(Window) {}
 PaintedNode::~PaintedNode() = default;
 
-void PaintedNode::Update(const ItemFills& Fills, const QRectF& ItemRect) {
+void PaintedNode::Update(const ItemFills& Fills, const QRectF& Area, QSizeF ItemSize) {
     FFills = Fills;
-    FRect = ItemRect;
-    FReplay.SetSize(float(ItemRect.width()), float(ItemRect.height()));
+    FRect = Area;
+    FReplay.SetSize(float(ItemSize.width()), float(ItemSize.height()));
     FPainter.Invalidate();
     markDirty(QSGNode::DirtyMaterial);
 }
@@ -216,8 +223,8 @@ QSGRenderNode::RenderingFlags PaintedNode::flags() const {
 
 void PaintedNode::render(const RenderState* state) {
     if (!FWindow) return;
-    auto* painter = static_cast<QPainter*>(FWindow->rendererInterface()->getResource(
-        FWindow, QSGRendererInterface::PainterResource));
+    auto* painter = static_cast<QPainter*>(
+        FWindow->rendererInterface()->getResource(FWindow, QSGRendererInterface::PainterResource));
     if (!painter) return;
     // The item's fade reaches every fill; a new one paints anew.
     const float Fade = float(inheritedOpacity());
@@ -230,6 +237,11 @@ void PaintedNode::render(const RenderState* state) {
     painter->save();
     if (const QRegion* clip = state->clipRegion(); clip && !clip->isEmpty())
         painter->setClipRegion(*clip, Qt::ReplaceClip);
+    if (qEnvironmentVariableIsSet("SEVSEG_DEBUG_PAINTER"))
+        qDebug() << "device" << painter->device()->width() << painter->device()->height()
+                 << painter->device()->devicePixelRatioF() << "world" << painter->worldTransform()
+                 << "devicet" << painter->deviceTransform() << "matrix" << matrix()->toTransform()
+                 << "window" << painter->window() << painter->viewport();
     painter->setTransform(matrix()->toTransform());
     FPainter.Paint(*painter, FReplay);
     painter->restore();

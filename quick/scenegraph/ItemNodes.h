@@ -51,8 +51,8 @@ private:
     bool Recolor(Run& R, const ItemFills& Fills);
 
     std::vector<Run> FRuns;
-    ItemFills FShown;                  // what the runs were built from
-    std::vector<ConvexPiece> FPieces;  // scratch, kept for its capacity
+    ItemFills FShown;                 // what the runs were built from
+    std::vector<ConvexPiece> FPieces; // scratch, kept for its capacity
 };
 
 // On the software scene graph: the fills painted onto the window's painter
@@ -64,7 +64,8 @@ public:
     explicit PaintedNode(QQuickWindow* Window);
     ~PaintedNode() override;
 
-    void Update(const ItemFills& Fills, const QRectF& ItemRect);
+    // Area: what the node may paint, item units.
+    void Update(const ItemFills& Fills, const QRectF& Area, QSizeF ItemSize);
 
     void render(const RenderState* state) override;
     RenderingFlags flags() const override;

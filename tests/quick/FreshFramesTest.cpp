@@ -9,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -47,25 +51,38 @@ struct State {
     bool DigitsEnabled = true, ColonEnabled = true, ColonLit = true;
 };
 
+// Two windows, a parent item in each: moving an item to the other parent
+// moves it to the other window.
 struct Scene {
-    QQuickWindow Window;
+    std::array<QQuickWindow, 2> Windows;
     std::array<QQuickItem*, 2> Parents{};
     SevenSegmentDisplay* Digits = nullptr;
     SeparatorDisplay* Colon = nullptr;
 
-    explicit Scene(const State& s) {
-        Window.setColor(Background);
-        Window.resize(320, 200);
-        for (QQuickItem*& parent : Parents)
-            parent = new QQuickItem(Window.contentItem());
+    // Side by side on the screen from x = At: a grab of one never shows
+    // another.
+    Scene(const State& s, int At) {
+        for (std::size_t i = 0; i < Windows.size(); ++i) {
+            Windows[i].setColor(Background);
+            Windows[i].setFlag(Qt::FramelessWindowHint);
+            Windows[i].setGeometry(At, int(i) * 220, 320, 200);
+            Parents[i] = new QQuickItem(Windows[i].contentItem());
+        }
         Digits = new SevenSegmentDisplay;
         Colon = new SeparatorDisplay;
         // Above the digits whichever came to its parent last, so that a fresh
         // scene stacks them alike.
         Colon->setZ(1);
         Apply(s);
-        Window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
+        for (QQuickWindow& window : Windows) {
+            window.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        }
+    }
+    ~Scene() {
+        // The items go before the windows that show them.
+        delete Digits;
+        delete Colon;
     }
 
     void Apply(const State& s) {
@@ -91,12 +108,48 @@ struct Scene {
         Colon->setEnabled(s.ColonEnabled);
     }
 
-    // The next frame, rendered with everything set so far.
-    QImage Grab() {
-        QSignalSpy swapped(&Window, &QQuickWindow::frameSwapped);
-        Window.update();
-        swapped.wait(2000);
-        return Window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // What the windows show, one above the other, after the first frame the
+    // changes asked for: no frame is forced, so that a change that asks for
+    // none shows as it would on a screen, and a frame that is mended only by
+    // the next one is seen. Under X the windows' pixels are read back from
+    // the server, as presented; elsewhere the scene graph renders them.
+    QImage Shown() {
+        for (QQuickWindow& window : Windows) {
+            QSignalSpy swapped(&window, &QQuickWindow::frameSwapped);
+            swapped.wait(200);
+        }
+        std::array<QImage, 2> images;
+        for (std::size_t i = 0; i < Windows.size(); ++i)
+            images[i] = (QGuiApplication::platformName() == QLatin1String("xcb")
+                             ? Windows[i].screen()->grabWindow(Windows[i].winId()).toImage()
+                             : Windows[i].grabWindow())
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return Both(images);
+    }
+
+    // Waits until every frame asked for is done.
+    void Settle() {
+        for (QQuickWindow& window : Windows) {
+            QSignalSpy swapped(&window, &QQuickWindow::frameSwapped);
+            while (swapped.wait(60)) {
+            }
+        }
+    }
+
+    // What the windows show once every frame asked for is done.
+    QImage Settled() {
+        Settle();
+        return Shown();
+    }
+
+    static QImage Both(const std::array<QImage, 2>& images) {
+        QImage both(images[0].width(), images[0].height() + images[1].height(),
+                    QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&both);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, images[0]);
+        painter.drawImage(0, images[0].height(), images[1]);
+        return both;
     }
 };
 
@@ -106,8 +159,9 @@ int Difference(const QImage& a, const QImage& b, QPoint& at) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            const int d =
+                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
             if (d > worst) worst = d, at = QPoint(x, y);
         }
     return worst;
@@ -118,6 +172,11 @@ int Difference(const QImage& a, const QImage& b, QPoint& at) {
 struct Change {
     std::function<void(State&)> Apply;
     std::string What;
+    // Whether the window is compared after the step; else the driver goes on
+    // after letting events (and frames) run for so many milliseconds, so that
+    // changes also arrive while a frame is under way.
+    bool Check = true;
+    int Pause = 0;
 };
 
 // The next random step from the scene as it is.
@@ -148,11 +207,11 @@ Change Step(std::mt19937& random, const State& s) {
         if (whole(0, 1)) {
             const int parent = s.DigitsParent ^ 1;
             apply = [parent](State& t) { t.DigitsParent = parent; };
-            what << "digits to parent " << parent;
+            what << "digits to parent (and window) " << parent;
         } else {
             const int parent = s.ColonParent ^ 1;
             apply = [parent](State& t) { t.ColonParent = parent; };
-            what << "colon to parent " << parent;
+            what << "colon to parent (and window) " << parent;
         }
         break;
     case 4: {
@@ -211,7 +270,8 @@ Change Step(std::mt19937& random, const State& s) {
         break;
     }
     }
-    return {apply, what.str()};
+    const bool check = whole(0, 2) == 0;
+    return {apply, what.str(), check, whole(0, 1) ? whole(1, 30) : 0};
 }
 
 } // namespace
@@ -237,17 +297,26 @@ TEST(QuickFrames, ShowWhatFreshItemsShowAfterEveryStep) {
     for (const QByteArray& part : qgetenv("SEVSEG_STEP_ONLY").split(','))
         if (!part.isEmpty()) only.push_back(part.toInt());
     State state;
-    Scene shown(state);
+    Scene shown(state, 0);
     std::vector<std::string> done;
     int failures = 0;
     for (int i = 0; i < steps && failures < 3; ++i) {
         if (!only.empty() && std::find(only.begin(), only.end(), i) == only.end()) continue;
-        changes[std::size_t(i)].Apply(state);
-        done.push_back(std::to_string(i) + ": " + changes[std::size_t(i)].What);
+        const Change& change = changes[std::size_t(i)];
+        const bool check = !only.empty() || change.Check || i + 1 == steps;
+        // A frame already under way shows what came before; the frame of a
+        // checked step is the first one begun after it.
+        if (check) shown.Settle();
+        change.Apply(state);
+        done.push_back(std::to_string(i) + ": " + change.What);
         shown.Apply(state);
-        const QImage image = shown.Grab();
-        Scene fresh(state);
-        const QImage expected = fresh.Grab();
+        if (!check) {
+            QTest::qWait(change.Pause);
+            continue;
+        }
+        const QImage image = shown.Shown();
+        Scene fresh(state, 400);
+        const QImage expected = fresh.Settled();
         QPoint at;
         const int difference = Difference(expected, image, at);
         if (difference <= 2) continue;
@@ -261,8 +330,8 @@ TEST(QuickFrames, ShowWhatFreshItemsShowAfterEveryStep) {
         for (std::size_t k = done.size() > 8 ? done.size() - 8 : 0; k < done.size(); ++k)
             last << "\n  " << done[k];
         ADD_FAILURE() << "step " << i << " (seed " << seed << ", render loop "
-                      << qgetenv("QSG_RENDER_LOOP").toStdString() << "): differs by "
-                      << difference << " at " << at.x() << ", " << at.y() << " from fresh items; "
+                      << qgetenv("QSG_RENDER_LOOP").toStdString() << "): differs by " << difference
+                      << " at " << at.x() << ", " << at.y() << " from fresh items; "
                       << "the last steps:" << last.str();
     }
 }
