@@ -399,7 +399,10 @@ std::vector<Contender> MakeContenders(const Row& row) {
     std::vector<Contender> contenders;
     const QSize size(row.Width * row.Columns,
                      Height * ((row.Count + row.Columns - 1) / row.Columns));
+    // QUICK_BENCH_KINDS=empty,ours narrows the contenders, for a profiler.
+    const QByteArray only = qgetenv("QUICK_BENCH_KINDS");
     for (const char* kind : Kinds) {
+        if (!only.isEmpty() && !only.split(',').contains(kind)) continue;
         Contender c{kind, std::make_unique<Scene>(*Engine, SceneQml(kind, row), size), {}};
         if (c.Kind != "empty" && int(c.Frames->Displays().size()) != row.Count) {
             std::fprintf(stderr, "quick_bench: %s has %zu displays, not %d\n", kind,
@@ -508,7 +511,9 @@ int main(int argc, char** argv) {
     for (const Row& row : Rows) {
         auto& counters = reporter.Counters[RowName(row)];
         if (counters.empty()) continue;
-        const double best = std::min({counters["font"], counters["shapes"], counters["canvas"]});
+        double best = 0;
+        for (const char* peer : {"font", "shapes", "canvas"})
+            if (counters.count(peer) && (best == 0 || counters[peer] < best)) best = counters[peer];
         const double ratio = best > 0 ? counters["ours"] / best : 0;
         met = met && ratio <= Goal;
         std::printf("%3d x %-4d %7.0f us %7.0f us %7.0f us %7.0f us %7.0f us  %.2f\n", row.Count,
