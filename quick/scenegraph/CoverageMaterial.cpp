@@ -18,10 +18,10 @@ constexpr int BlockSize = ColorsOffset + CoverageMaterial::Slots * 16;
 
 class CoverageShader final : public QSGMaterialShader {
 public:
-    CoverageShader() {
-        setShaderFileName(VertexStage, QStringLiteral(":/sevensegment/shaders/coverage.vert.qsb"));
-        setShaderFileName(FragmentStage,
-                          QStringLiteral(":/sevensegment/shaders/coverage.frag.qsb"));
+    explicit CoverageShader(int corners) {
+        const QString name = QStringLiteral(":/sevensegment/shaders/coverage%1.%2.qsb");
+        setShaderFileName(VertexStage, name.arg(corners).arg(QLatin1String("vert")));
+        setShaderFileName(FragmentStage, name.arg(corners).arg(QLatin1String("frag")));
     }
 
     bool updateUniformData(RenderState& state, QSGMaterial* newMaterial,
@@ -69,7 +69,7 @@ private:
 
 } // namespace
 
-CoverageMaterial::CoverageMaterial() {
+CoverageMaterial::CoverageMaterial(int corners) : FCorners(corners) {
     setFlag(Blending);
     // Vertices stay in item units, never moved into a batch's space: a
     // parent's move or scale changes a matrix, not vertex data.
@@ -77,12 +77,12 @@ CoverageMaterial::CoverageMaterial() {
 }
 
 QSGMaterialType* CoverageMaterial::type() const {
-    static QSGMaterialType type;
-    return &type;
+    static QSGMaterialType eight, twelve;
+    return FCorners == 8 ? &eight : &twelve;
 }
 
 QSGMaterialShader* CoverageMaterial::createShader(QSGRendererInterface::RenderMode) const {
-    return new CoverageShader;
+    return new CoverageShader(FCorners);
 }
 
 int CoverageMaterial::compare(const QSGMaterial* other) const {

@@ -1,10 +1,11 @@
 #pragma once
 
-// The material of an item's fills on every RHI backend: convex pieces whose
-// fragment shader computes each pixel's coverage from its distance to the
-// piece's edges in device pixels (shaders/coverage.*), in colours looked up
-// per fill in a table of uniforms, so that a new value (which only changes
-// which segments are lit) changes uniforms and uploads no vertices.
+// The material of an item's fills on every RHI backend: pieces of fills whose
+// fragment shader computes each pixel's exact coverage from the piece's
+// corners in device pixels (shaders/coverage.*), in colours looked up per fill
+// in a table of uniforms, so that a new value (which only changes which
+// segments are lit) changes uniforms and uploads no vertices. Two variants:
+// pieces of up to 8 corners, and the rare ones of up to 12.
 
 #include <QSGMaterial>
 
@@ -18,7 +19,9 @@ public:
     // Fills one node can hold: the size of the shaders' colour table.
     static constexpr int Slots = 128;
 
-    CoverageMaterial();
+    // Corners: 8 or 12.
+    explicit CoverageMaterial(int corners);
+    int Corners() const { return FCorners; }
 
     QSGMaterialType* type() const override;
     QSGMaterialShader* createShader(QSGRendererInterface::RenderMode mode) const override;
@@ -35,6 +38,7 @@ public:
     std::uint64_t Version() const { return FVersion; }
 
 private:
+    int FCorners;
     std::array<std::array<float, 4>, Slots> FColors{};
     std::uint64_t FVersion = 0; // none written yet: all slots transparent
 };

@@ -18,38 +18,31 @@ namespace SevenSegment::quick {
 
 namespace {
 
-// A corner of a piece as the vertex shader takes it (shaders/coverage.vert).
-struct Vertex {
-    float X, Y;
-    float Slot, Arriving, Leaving; // the edges that meet at the corner
-    float Angles[8];               // of the edges' inward normals
-    float Edges[8];                // the corner's distance to each edge's line
+// A corner of the rectangle around a piece of up to Corners corners, as the
+// vertex shader takes it (shaders/coverage.vert): every corner of the
+// rectangle carries the whole piece, then the fill's slot in the colour table
+// and which corner of the rectangle it is.
+template <int Corners> struct Vertex {
+    float Piece[2 * Corners];
+    float Slot, Which;
 };
-static_assert(sizeof(Vertex) == 21 * sizeof(float));
+static_assert(sizeof(Vertex<8>) == 18 * sizeof(float));
+static_assert(sizeof(Vertex<12>) == 26 * sizeof(float));
 
-// An internal or unused edge's distance: far inside, it never limits.
-constexpr float Inside = 1.0e20f;
-// An internal edge's angle is this much more than its normal's; an unused
-// edge has no normal.
-constexpr float InternalAngle = 8;
-constexpr float NoNormal = 100;
-
-const QSGGeometry::AttributeSet& Attributes() {
-    static const QSGGeometry::Attribute List[] = {
-        QSGGeometry::Attribute::createWithAttributeType(0, 2, QSGGeometry::FloatType,
-                                                        QSGGeometry::PositionAttribute),
-        QSGGeometry::Attribute::createWithAttributeType(1, 3, QSGGeometry::FloatType,
-                                                        QSGGeometry::UnknownAttribute),
-        QSGGeometry::Attribute::createWithAttributeType(2, 4, QSGGeometry::FloatType,
-                                                        QSGGeometry::UnknownAttribute),
-        QSGGeometry::Attribute::createWithAttributeType(3, 4, QSGGeometry::FloatType,
-                                                        QSGGeometry::UnknownAttribute),
-        QSGGeometry::Attribute::createWithAttributeType(4, 4, QSGGeometry::FloatType,
-                                                        QSGGeometry::UnknownAttribute),
-        QSGGeometry::Attribute::createWithAttributeType(5, 4, QSGGeometry::FloatType,
-                                                        QSGGeometry::UnknownAttribute),
-    };
-    static const QSGGeometry::AttributeSet Set = {6, int(sizeof(Vertex)), List};
+template <int Corners> const QSGGeometry::AttributeSet& Attributes() {
+    // The piece's first corner is the position, the rest four floats to an
+    // attribute.
+    static const auto List = [] {
+        std::array<QSGGeometry::Attribute, Corners / 2 + 1> A{};
+        A[0] = QSGGeometry::Attribute::createWithAttributeType(0, 2, QSGGeometry::FloatType,
+                                                               QSGGeometry::PositionAttribute);
+        for (int I = 1; I <= Corners / 2; ++I)
+            A[std::size_t(I)] = QSGGeometry::Attribute::createWithAttributeType(
+                I, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute);
+        return A;
+    }();
+    static const QSGGeometry::AttributeSet Set = {int(List.size()), int(sizeof(Vertex<Corners>)),
+                                                  List.data()};
     return Set;
 }
 
@@ -60,51 +53,47 @@ std::array<float, 4> ShaderColor(fw::TAlphaColor Color, float Opacity) {
     return {float(C.redF()) * A, float(C.greenF()) * A, float(C.blueF()) * A, A};
 }
 
-// Writes the piece's corners from V and its triangles (a fan) from I. The
-// shader's edges are the piece's own, then the lines it carries.
-void WritePiece(const ConvexPiece& P, float Slot, Vertex*& V, quint16*& I, int Base) {
-    const int N = P.Count;
-    const int Edges = N + P.Lines;
-    std::array<QPointF, ConvexPiece::MaxEdges> From{}, Normal{};
-    std::array<float, ConvexPiece::MaxEdges> Angle{};
-    for (int E = 0; E < Edges; ++E) {
-        const ConvexPiece::Line Line =
-            E < N
-                ? ConvexPiece::Line{P.Corners[std::size_t(E)], P.Corners[std::size_t((E + 1) % N)]}
-                : P.Context[std::size_t(E - N)];
-        const QPointF D = Line.To - Line.From;
-        const double Length = std::hypot(D.x(), D.y());
-        From[std::size_t(E)] = Line.From;
-        Normal[std::size_t(E)] = Length > 0 ? QPointF(-D.y() / Length, D.x() / Length) : QPointF();
-        Angle[std::size_t(E)] =
-            float(std::atan2(Normal[std::size_t(E)].y(), Normal[std::size_t(E)].x()));
+// The pieces of one variant of a run: their rectangles as two triangles each.
+template <int Corners>
+void WritePieces(QSGGeometryNode& Node, const std::vector<FillPiece>& Pieces,
+                 const std::vector<std::uint16_t>& Slots) {
+    int Count = 0;
+    for (const FillPiece& P : Pieces)
+        Count += P.Count <= 8 ? Corners == 8 : Corners == 12;
+    QSGGeometry* G = Node.geometry();
+    if (!G) {
+        G = new QSGGeometry(Attributes<Corners>(), 4 * Count, 6 * Count,
+                            QSGGeometry::UnsignedShortType);
+        G->setDrawingMode(QSGGeometry::DrawTriangles);
+        Node.setGeometry(G);
+        Node.setFlag(QSGNode::OwnsGeometry);
+    } else {
+        G->allocate(4 * Count, 6 * Count);
     }
-    for (int K = 0; K < N; ++K, ++V) {
-        const QPointF& C = P.Corners[std::size_t(K)];
-        V->X = float(C.x()), V->Y = float(C.y());
-        V->Slot = Slot, V->Arriving = float((K + N - 1) % N), V->Leaving = float(K);
-        for (int E = 0; E < ConvexPiece::MaxEdges; ++E) {
-            if (E >= Edges) {
-                V->Angles[E] = NoNormal, V->Edges[E] = Inside;
-            } else if (E < N && (P.Internal & (1u << E))) {
-                // Its direction stays, for a corner on it to slide along.
-                V->Angles[E] = Angle[std::size_t(E)] + InternalAngle, V->Edges[E] = Inside;
-            } else {
-                V->Angles[E] = Angle[std::size_t(E)];
-                const QPointF& Nrm = Normal[std::size_t(E)];
-                const QPointF Along = C - From[std::size_t(E)];
-                // Exactly on the line for the corner's own edges.
-                V->Edges[E] = E == K || E == (K + N - 1) % N
-                                  ? 0.0f
-                                  : float(Along.x() * Nrm.x() + Along.y() * Nrm.y());
-            }
+    auto* V = static_cast<Vertex<Corners>*>(G->vertexData());
+    quint16* I = G->indexDataAsUShort();
+    int Base = 0;
+    for (std::size_t K = 0; K < Pieces.size(); ++K) {
+        const FillPiece& P = Pieces[K];
+        if ((P.Count <= 8) != (Corners == 8)) continue;
+        Vertex<Corners> Corner;
+        for (int C = 0; C < Corners; ++C) {
+            // A piece of fewer corners repeats its last one: edges of no
+            // length cover nothing.
+            const QPointF& At = P.Corners[std::size_t(std::min(C, P.Count - 1))];
+            Corner.Piece[2 * C] = float(At.x());
+            Corner.Piece[2 * C + 1] = float(At.y());
         }
+        Corner.Slot = float(Slots[K]);
+        for (int Which = 0; Which < 4; ++Which) {
+            Corner.Which = float(Which);
+            *V++ = Corner;
+        }
+        for (const int Index : {0, 1, 2, 0, 2, 3})
+            *I++ = quint16(Base + Index);
+        Base += 4;
     }
-    for (int K = 1; K + 1 < N; ++K) {
-        *I++ = quint16(Base);
-        *I++ = quint16(Base + K);
-        *I++ = quint16(Base + K + 1);
-    }
+    Node.markDirty(QSGNode::DirtyGeometry);
 }
 
 } // namespace
@@ -123,71 +112,70 @@ bool CoverageNode::Recolor(Run& R, const ItemFills& Fills) {
     bool Changed = false;
     for (std::size_t I = 0; I < R.Count; ++I) {
         const ItemFills::Polygon& F = Fills.Fills()[R.First + I];
-        Changed |= R.Material->SetColor(int(I), ShaderColor(F.Color, F.Opacity));
+        const std::array<float, 4> Color = ShaderColor(F.Color, F.Opacity);
+        for (CoverageMaterial* M : R.Materials)
+            if (M) Changed |= M->SetColor(int(I), Color);
     }
     return Changed;
 }
 
 void CoverageNode::Build(Run& R, const ItemFills& Fills) {
     FPieces.clear();
-    std::vector<std::uint16_t> SlotOf;
-    int Vertices = 0, Indices = 0;
+    FSlots.clear();
     for (std::size_t I = 0; I < R.Count; ++I) {
         const ItemFills::Polygon& F = Fills.Fills()[R.First + I];
-        const std::size_t Before = FPieces.size();
-        AppendConvexPieces({Fills.Points().data() + F.First, F.Count}, FPieces);
-        for (std::size_t K = Before; K < FPieces.size(); ++K) {
-            SlotOf.push_back(std::uint16_t(I));
-            Vertices += FPieces[K].Count;
-            Indices += 3 * (FPieces[K].Count - 2);
+        AppendFillPieces({Fills.Points().data() + F.First, F.Count}, FPieces);
+        FSlots.resize(FPieces.size(), std::uint16_t(I));
+    }
+    const bool Large =
+        std::any_of(FPieces.begin(), FPieces.end(), [](const FillPiece& P) { return P.Count > 8; });
+    for (int V = 0; V < 2; ++V) {
+        const bool Needed = V == 0 || Large;
+        if (!Needed) {
+            if (R.Nodes[V]) {
+                removeChildNode(R.Nodes[V]);
+                delete R.Nodes[V];
+                R.Nodes[V] = nullptr, R.Materials[V] = nullptr;
+            }
+            continue;
         }
+        if (!R.Nodes[V]) {
+            R.Nodes[V] = new QSGGeometryNode;
+            R.Materials[V] = new CoverageMaterial(V == 0 ? 8 : 12);
+            R.Nodes[V]->setMaterial(R.Materials[V]);
+            R.Nodes[V]->setFlag(QSGNode::OwnsMaterial);
+            appendChildNode(R.Nodes[V]);
+        }
+        if (V == 0)
+            WritePieces<8>(*R.Nodes[0], FPieces, FSlots);
+        else
+            WritePieces<12>(*R.Nodes[1], FPieces, FSlots);
     }
-    QSGGeometry* G = R.Node->geometry();
-    if (!G) {
-        G = new QSGGeometry(Attributes(), Vertices, Indices, QSGGeometry::UnsignedShortType);
-        G->setDrawingMode(QSGGeometry::DrawTriangles);
-        R.Node->setGeometry(G);
-        R.Node->setFlag(QSGNode::OwnsGeometry);
-    } else {
-        G->allocate(Vertices, Indices);
-    }
-    auto* V = static_cast<Vertex*>(G->vertexData());
-    quint16* Out = G->indexDataAsUShort();
-    int Base = 0;
-    for (std::size_t K = 0; K < FPieces.size(); ++K) {
-        WritePiece(FPieces[K], float(SlotOf[K]), V, Out, Base);
-        Base += FPieces[K].Count;
-    }
-    R.Node->markDirty(QSGNode::DirtyGeometry);
 }
 
 void CoverageNode::Update(const ItemFills& Fills) {
     const std::size_t Total = Fills.Fills().size();
     const std::size_t Needed = (Total + CoverageMaterial::Slots - 1) / CoverageMaterial::Slots;
     while (FRuns.size() > Needed) {
-        Run& R = FRuns.back();
-        removeChildNode(R.Node);
-        delete R.Node;
+        for (QSGGeometryNode* N : FRuns.back().Nodes)
+            if (N) {
+                removeChildNode(N);
+                delete N;
+            }
         FRuns.pop_back();
     }
+    FRuns.resize(Needed);
     for (std::size_t K = 0; K < Needed; ++K) {
-        if (K == FRuns.size()) {
-            Run R;
-            R.Node = new QSGGeometryNode;
-            R.Material = new CoverageMaterial;
-            R.Node->setMaterial(R.Material);
-            R.Node->setFlag(QSGNode::OwnsMaterial);
-            appendChildNode(R.Node);
-            FRuns.push_back(R);
-        }
         Run& R = FRuns[K];
         const std::size_t First = K * CoverageMaterial::Slots;
         const std::size_t Count = std::min<std::size_t>(CoverageMaterial::Slots, Total - First);
-        const bool Same = R.Node->geometry() && R.First == First && R.Count == Count &&
-                          SameShapes(Fills, First, Count);
+        const bool Same =
+            R.Nodes[0] && R.First == First && R.Count == Count && SameShapes(Fills, First, Count);
         R.First = First, R.Count = Count;
         if (!Same) Build(R, Fills);
-        if (Recolor(R, Fills)) R.Node->markDirty(QSGNode::DirtyMaterial);
+        if (Recolor(R, Fills))
+            for (QSGGeometryNode* N : R.Nodes)
+                if (N) N->markDirty(QSGNode::DirtyMaterial);
     }
     FShown = Fills;
 }

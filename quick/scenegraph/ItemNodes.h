@@ -7,7 +7,7 @@
 // item's thread waits (updatePaintNode), so that a render thread never reads
 // the control.
 
-#include "ConvexPieces.h"
+#include "FillPieces.h"
 #include "ItemFills.h"
 
 #include "SevenSegment/framework/core/Control.h"
@@ -17,6 +17,8 @@
 #include <QSGNode>
 #include <QSGRenderNode>
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 class QQuickWindow;
@@ -40,10 +42,12 @@ public:
     void Update(const ItemFills& Fills);
 
 private:
+    // Fills First to First + Count of the recording: their pieces of up to 8
+    // corners in one geometry node, and those of more (rare) in another.
     struct Run {
-        QSGGeometryNode* Node = nullptr;
-        CoverageMaterial* Material = nullptr;
-        std::size_t First = 0, Count = 0; // fills of the recording
+        std::array<QSGGeometryNode*, 2> Nodes{};
+        std::array<CoverageMaterial*, 2> Materials{};
+        std::size_t First = 0, Count = 0;
     };
 
     bool SameShapes(const ItemFills& Fills, std::size_t First, std::size_t Count) const;
@@ -51,8 +55,9 @@ private:
     bool Recolor(Run& R, const ItemFills& Fills);
 
     std::vector<Run> FRuns;
-    ItemFills FShown;                 // what the runs were built from
-    std::vector<ConvexPiece> FPieces; // scratch, kept for its capacity
+    ItemFills FShown;                  // what the runs were built from
+    std::vector<FillPiece> FPieces;    // scratch, kept for its capacity
+    std::vector<std::uint16_t> FSlots; // each piece's fill, in the run
 };
 
 // On the software scene graph: the fills painted onto the window's painter

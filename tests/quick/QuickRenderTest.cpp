@@ -72,7 +72,7 @@ qreal Fade(const QQuickItem& item) {
 // much again on every side, in item units.
 class ReferenceCanvas final : public fw::TCanvas {
 public:
-    // Where the fills cross themselves or bend inwards, item units.
+    // Where the fills cross themselves, item units.
     std::vector<QPointF> Crossings;
 
     ReferenceCanvas(QPainter& painter, QRectF rect, qreal fade, QRectF visible)
@@ -111,17 +111,6 @@ private:
                 if (a.intersects(b, &at) == QLineF::BoundedIntersection && FRect.contains(at))
                     Crossings.push_back(at);
             }
-        // Corners that turn against the polygon's way round.
-        double area = 0;
-        for (qsizetype i = 0; i < n; ++i)
-            area += polygon[i].x() * polygon[(i + 1) % n].y() -
-                    polygon[(i + 1) % n].x() * polygon[i].y();
-        for (qsizetype i = 0; i < n; ++i) {
-            const QPointF a = polygon[i] - polygon[(i + n - 1) % n];
-            const QPointF b = polygon[(i + 1) % n] - polygon[i];
-            if ((a.x() * b.y() - a.y() * b.x()) * area < 0 && FRect.contains(polygon[i]))
-                Crossings.push_back(polygon[i]);
-        }
         FPainter.setOpacity(std::min(opacity, 1.0f) * FFade);
         FPainter.setBrush(QColor::fromRgba(Fill.Color));
         if (FRect.contains(polygon.boundingRect())) {
@@ -186,9 +175,8 @@ enum class Placed { Shifted, Turned };
 // Expected and actual alike by the rules above, counted over the item's
 // pixels (differences anywhere else count too). Where a fill crosses itself,
 // the coverage shader draws the two faces that meet at the crossing one over
-// the other, and where it bends inwards, each of the pieces it is split into
-// counts only its own edge: the pixels at such a point count among the
-// pixels off by more than 2, but are not held to 16.
+// the other: the pixels at a crossing count among the pixels off by more
+// than 2, but are not held to 16.
 ::testing::AssertionResult LooksLike(const Expected& want, const QImage& actual, QRect area,
                                      Placed placed, bool software) {
     const QImage& expected = want.Image;

@@ -1,30 +1,45 @@
 #version 440
 
-// A corner of a convex piece of a fill, moved out by a device pixel along
-// both edges that meet there, so that the piece's geometry covers every pixel
-// its antialiased edge touches under whatever transform the item is drawn
-// with: a parent's scale or rotation changes the matrix, never the vertices.
-// Each edge's function (the signed distance of a point to the edge's line, in
-// item units, positive inside) goes to the fragment shader at the moved
-// corner.
+// A corner of the rectangle around a piece of a fill, moved out by a device
+// pixel, so that the rectangle covers every pixel the piece's antialiased
+// edges touch under whatever transform the item is drawn with: a parent's
+// scale or rotation changes the matrix, never the vertices. The rectangle
+// runs along the piece's longest edge. Every corner of the rectangle carries
+// the whole piece; for the fragment shader, each of the piece's corners in
+// device pixels from the rectangle's moved corner, which the rasterizer
+// interpolates into each pixel's own view of the piece. Exact under any
+// affine transform; under a perspective one as seen from the corner.
+//
+// CORNERS (8 or 12): the corners a piece of this variant has; a piece of
+// fewer repeats its last one.
 
-// The corner, item units.
-layout(location = 0) in vec4 vertexCoord;
-// x: the fill's slot in the colour table; y, z: the edges that meet at this
-// corner, the one arriving and the one leaving.
-layout(location = 1) in vec3 slotAndEdges;
-// The directions of the inward normals of the piece's edges, radians in item
-// units, in the same order at every corner of the piece. An internal edge
-// (where two pieces of one fill meet) is 8 more; an unused one, 100.
-layout(location = 2) in vec4 angles0123;
-layout(location = 3) in vec4 angles4567;
-// The corner's distance to each edge's line, item units.
-layout(location = 4) in vec4 edges0123;
-layout(location = 5) in vec4 edges4567;
+#ifndef CORNERS
+#define CORNERS 8
+#endif
 
-layout(location = 0) out vec4 vEdges0123;
-layout(location = 1) out vec4 vEdges4567;
-layout(location = 2) out vec4 vColor;
+layout(location = 0) in vec4 vertexCoord; // the piece's first corner, item units
+layout(location = 1) in vec4 corners12;   // the next corners, two to an attribute
+layout(location = 2) in vec4 corners34;
+layout(location = 3) in vec4 corners56;
+#if CORNERS == 8
+// The last corner; z: the fill's slot in the colour table; w: which corner of
+// the rectangle this is, 0 to 3.
+layout(location = 4) in vec4 corner7AndSlot;
+#else
+layout(location = 4) in vec4 corners78;
+layout(location = 5) in vec4 corners910;
+layout(location = 6) in vec4 corner11AndSlot;
+#endif
+
+layout(location = 0) out vec4 vCorners01;
+layout(location = 1) out vec4 vCorners23;
+layout(location = 2) out vec4 vCorners45;
+layout(location = 3) out vec4 vCorners67;
+#if CORNERS == 12
+layout(location = 4) out vec4 vCorners89;
+layout(location = 5) out vec4 vCorners1011;
+#endif
+layout(location = 6) flat out vec4 vColor;
 
 layout(std140, binding = 0) uniform buf {
     mat4 qt_Matrix;
@@ -37,27 +52,50 @@ layout(std140, binding = 0) uniform buf {
 
 out gl_PerVertex { vec4 gl_Position; };
 
-// An internal edge's distance, far inside: it never limits coverage.
-const float Inside = 1.0e20;
-// How far the geometry reaches past an edge, device pixels: past the centre
-// of every pixel the edge's antialiasing touches.
+// How far the rectangle reaches past the piece, device pixels: past the
+// centre of every pixel the piece's edges touch.
 const float Reach = 1.0;
-// A corner sharper than about 7 degrees moves out no further than this many
-// reaches; its last pixels have next to no coverage anyway.
-const float MiterLimit = 16.0;
-
-vec2 normalOf(float angle)
-{
-    if (angle > 50.0)
-        return vec2(0.0);
-    if (angle > 4.0)
-        angle -= 8.0;
-    return vec2(cos(angle), sin(angle));
-}
+// Where the corners of a piece that cannot show go: far from every pixel.
+const float Away = 1.0e6;
 
 void main()
 {
-    vec4 p = qt_Matrix * vec4(vertexCoord.xy, 0.0, 1.0);
+#if CORNERS == 8
+    vec2 c[8] = vec2[8](vertexCoord.xy, corners12.xy, corners12.zw, corners34.xy, corners34.zw,
+                        corners56.xy, corners56.zw, corner7AndSlot.xy);
+    vec2 slotAndCorner = corner7AndSlot.zw;
+#else
+    vec2 c[12] = vec2[12](vertexCoord.xy, corners12.xy, corners12.zw, corners34.xy,
+                          corners34.zw, corners56.xy, corners56.zw, corners78.xy, corners78.zw,
+                          corners910.xy, corners910.zw, corner11AndSlot.xy);
+    vec2 slotAndCorner = corner11AndSlot.zw;
+#endif
+
+    // The rectangle, along the longest edge.
+    vec2 along = vec2(1.0, 0.0);
+    float longest = 0.0;
+    for (int i = 0; i < CORNERS; ++i) {
+        vec2 e = c[(i + 1) % CORNERS] - c[i];
+        float l = dot(e, e);
+        if (l > longest) {
+            longest = l;
+            along = e;
+        }
+    }
+    along = longest > 0.0 ? along * inversesqrt(longest) : vec2(1.0, 0.0);
+    vec2 across = vec2(-along.y, along.x);
+    vec2 low = vec2(1.0e30);
+    vec2 high = vec2(-1.0e30);
+    for (int i = 0; i < CORNERS; ++i) {
+        vec2 ab = vec2(dot(c[i], along), dot(c[i], across));
+        low = min(low, ab);
+        high = max(high, ab);
+    }
+    int k = int(slotAndCorner.y + 0.5);
+    vec2 ab = vec2(k == 1 || k == 2 ? high.x : low.x, k >= 2 ? high.y : low.y);
+    vec2 corner = along * ab.x + across * ab.y;
+
+    vec4 p = qt_Matrix * vec4(corner, 0.0, 1.0);
     // Device pixels per item unit at this corner, along x and along y of the
     // item (the perspective of a 3D rotation included).
     vec4 cx = qt_Matrix[0];
@@ -65,47 +103,30 @@ void main()
     float w = p.w;
     vec2 jx = (cx.xy * w - p.xy * cx.w) / (w * w) * viewportHalf.xy;
     vec2 jy = (cy.xy * w - p.xy * cy.w) / (w * w) * viewportHalf.xy;
+    mat2 j = mat2(jx, jy);
     float det = jx.x * jy.y - jx.y * jy.x;
-
-    float angles[8] = float[8](angles0123.x, angles0123.y, angles0123.z, angles0123.w,
-                               angles4567.x, angles4567.y, angles4567.z, angles4567.w);
-    int arriving = int(slotAndEdges.y + 0.5);
-    int leaving = int(slotAndEdges.z + 0.5);
-    vec2 n0 = normalOf(angles[arriving]);
-    vec2 n1 = normalOf(angles[leaving]);
-    bool internal0 = angles[arriving] > 4.0;
-    bool internal1 = angles[leaving] > 4.0;
-
+    bool shown = abs(det) > 1.0e-12;
+    // Out along both sides of the rectangle at this corner, a device pixel
+    // each: a side's normal n moves a device pixel per |J^-T n| item units.
+    mat2 inverseTransposed = mat2(jy.y, -jy.x, -jx.y, jx.x) / (shown ? det : 1.0);
+    vec2 outX = (k == 1 || k == 2 ? along : -along);
+    vec2 outY = (k >= 2 ? across : -across);
     vec2 o = vec2(0.0);
-    if (abs(det) > 1.0e-12) {
-        // An edge function's gradient in device pixels is J^-T n; moving the
-        // edge a device pixel out takes that many item units.
-        mat2 inverseTransposed = mat2(jy.y, -jy.x, -jx.y, jx.x) / det;
-        float t0 = internal0 ? 0.0 : Reach * length(inverseTransposed * n0);
-        float t1 = internal1 ? 0.0 : Reach * length(inverseTransposed * n1);
-        // n0.o = -t0 and n1.o = -t1: both edges out by their reach.
-        float d = n0.x * n1.y - n0.y * n1.x;
-        if (abs(d) > 1.0e-6)
-            o = vec2(t1 * n0.y - t0 * n1.y, t0 * n1.x - t1 * n0.x) / d;
-        else
-            o = -(n0 * t0 + n1 * t1) * 0.5;
-        float most = MiterLimit * max(t0, t1);
-        float len = length(o);
-        if (len > most)
-            o *= most / len;
-    }
+    if (shown)
+        o = (outX * length(inverseTransposed * outX) + outY * length(inverseTransposed * outY)) * Reach;
+    corner += o;
+    gl_Position = qt_Matrix * vec4(corner, 0.0, 1.0);
 
-    vec2 at = vertexCoord.xy + o;
-    gl_Position = qt_Matrix * vec4(at, 0.0, 1.0);
-
-    vec4 moved0123 = vec4(dot(normalOf(angles[0]), o), dot(normalOf(angles[1]), o),
-                          dot(normalOf(angles[2]), o), dot(normalOf(angles[3]), o));
-    vec4 moved4567 = vec4(dot(normalOf(angles[4]), o), dot(normalOf(angles[5]), o),
-                          dot(normalOf(angles[6]), o), dot(normalOf(angles[7]), o));
-    vEdges0123 = edges0123 + moved0123;
-    vEdges4567 = edges4567 + moved4567;
-    // Internal edges never limit coverage.
-    vEdges0123 = mix(vEdges0123, vec4(Inside), greaterThan(angles0123, vec4(4.0)));
-    vEdges4567 = mix(vEdges4567, vec4(Inside), greaterThan(angles4567, vec4(4.0)));
-    vColor = colors[int(slotAndEdges.x + 0.5)] * qt_Opacity;
+    vec2 d[CORNERS];
+    for (int i = 0; i < CORNERS; ++i)
+        d[i] = shown ? j * (c[i] - corner) : vec2(Away);
+    vCorners01 = vec4(d[0], d[1]);
+    vCorners23 = vec4(d[2], d[3]);
+    vCorners45 = vec4(d[4], d[5]);
+    vCorners67 = vec4(d[6], d[7]);
+#if CORNERS == 12
+    vCorners89 = vec4(d[8], d[9]);
+    vCorners1011 = vec4(d[10], d[11]);
+#endif
+    vColor = colors[int(slotAndCorner.x + 0.5)] * qt_Opacity;
 }

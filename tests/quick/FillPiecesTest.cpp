@@ -1,9 +1,9 @@
-// A fill's polygon as the coverage shader takes it: convex pieces of at most
-// eight corners, turning the shader's way, that together cover what QPainter
-// fills even-odd and overlap nowhere; and the recording that clips the
-// control's fills to the item.
+// A fill's polygon as the coverage shader takes it: pieces of at most twelve
+// corners whose outlines do not cross themselves, that together cover what
+// QPainter fills even-odd and overlap nowhere; and the recording that clips
+// the control's fills to the item.
 
-#include "quick/scenegraph/ConvexPieces.h"
+#include "quick/scenegraph/FillPieces.h"
 #include "quick/scenegraph/ItemFills.h"
 
 #include "SevenSegment/components/SevenSegment.h"
@@ -20,8 +20,8 @@
 #include <vector>
 
 namespace fw = SevenSegment::fw;
-using SevenSegment::quick::AppendConvexPieces;
-using SevenSegment::quick::ConvexPiece;
+using SevenSegment::quick::AppendFillPieces;
+using SevenSegment::quick::FillPiece;
 using SevenSegment::quick::ItemFills;
 
 namespace {
@@ -54,7 +54,7 @@ QImage Filled(const std::vector<fw::TPointF>& polygon) {
 }
 
 // The pieces on the same picture, each adding 1 where it covers.
-QImage Stacked(const std::vector<ConvexPiece>& pieces) {
+QImage Stacked(const std::vector<FillPiece>& pieces) {
     QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -62,7 +62,7 @@ QImage Stacked(const std::vector<ConvexPiece>& pieces) {
     painter.setCompositionMode(QPainter::CompositionMode_Plus);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(1, 1, 1, 1));
-    for (const ConvexPiece& p : pieces)
+    for (const FillPiece& p : pieces)
         painter.drawPolygon(p.Corners.data(), p.Count);
     return image;
 }
@@ -101,22 +101,30 @@ std::vector<fw::TPointF> RandomPolygon(std::mt19937& random, int round) {
 
 } // namespace
 
-TEST(ConvexPieces, CoverWhatQPainterFillsEvenOddAndOverlapNowhere) {
+// Whether segments ab and cd cross at a point inside both.
+bool CrossProperly(QPointF a, QPointF b, QPointF c, QPointF d) {
+    const double o1 = Cross(b - a, c - a), o2 = Cross(b - a, d - a);
+    const double o3 = Cross(d - c, a - c), o4 = Cross(d - c, b - c);
+    return ((o1 > 0 && o2 < 0) || (o1 < 0 && o2 > 0)) && ((o3 > 0 && o4 < 0) || (o3 < 0 && o4 > 0));
+}
+
+TEST(FillPieces, CoverWhatQPainterFillsEvenOddAndOverlapNowhere) {
     std::mt19937 random(20260616);
     for (int round = 0; round < 400; ++round) {
         const std::vector<fw::TPointF> polygon = RandomPolygon(random, round);
-        std::vector<ConvexPiece> pieces;
-        AppendConvexPieces(polygon, pieces);
-        for (const ConvexPiece& p : pieces) {
+        std::vector<FillPiece> pieces;
+        AppendFillPieces(polygon, pieces);
+        for (const FillPiece& p : pieces) {
             ASSERT_GE(p.Count, 3) << Describe(polygon);
-            ASSERT_LE(p.Count + p.Lines, ConvexPiece::MaxEdges) << Describe(polygon);
-            for (int i = 0; i < p.Count; ++i) {
-                const QPointF a = p.Corners[std::size_t(i)];
-                const QPointF b = p.Corners[std::size_t((i + 1) % p.Count)];
-                const QPointF c = p.Corners[std::size_t((i + 2) % p.Count)];
-                EXPECT_GE(Cross(b - a, c - b), 0)
-                    << "a piece bends the wrong way or inwards in " << Describe(polygon);
-            }
+            ASSERT_LE(p.Count, FillPiece::MaxCorners) << Describe(polygon);
+            for (int i = 0; i < p.Count; ++i)
+                for (int k = i + 2; k < p.Count; ++k) {
+                    if (i == 0 && k == p.Count - 1) continue;
+                    EXPECT_FALSE(CrossProperly(
+                        p.Corners[std::size_t(i)], p.Corners[std::size_t(i + 1)],
+                        p.Corners[std::size_t(k)], p.Corners[std::size_t((k + 1) % p.Count)]))
+                        << "a piece crosses itself in " << Describe(polygon);
+                }
         }
         const QImage filled = Filled(polygon);
         const QImage stacked = Stacked(pieces);
@@ -134,46 +142,29 @@ TEST(ConvexPieces, CoverWhatQPainterFillsEvenOddAndOverlapNowhere) {
     }
 }
 
-TEST(ConvexPieces, TakeAConvexPolygonAsOnePieceAndSplitOnlyAlongChords) {
-    // A convex 12-gon (a segment's hexagon cut by the item's corner): a fan
-    // of pieces meeting along chords marked internal, each with the polygon's
-    // edges at its corners, so that every edge bounds the pieces it touches.
-    std::vector<fw::TPointF> polygon;
+TEST(FillPieces, TakeAnOutlineThatDoesNotCrossItselfWhole) {
+    // A segment's hexagon, one bent inwards, and a convex 12-gon (a hexagon
+    // cut at the item's corner): one piece each, as they are.
+    std::vector<fw::TPointF> twelve;
     for (int i = 0; i < 12; ++i)
-        polygon.push_back(
+        twelve.push_back(
             {float(10 + 8 * std::cos(i * M_PI / 6)), float(10 + 8 * std::sin(i * M_PI / 6))});
-    std::vector<ConvexPiece> pieces;
-    AppendConvexPieces(polygon, pieces);
-    ASSERT_EQ(pieces.size(), 5u);
-    int internal = 0, own = 0;
-    for (const ConvexPiece& p : pieces) {
-        for (int i = 0; i < p.Count; ++i) {
-            internal += (p.Internal >> i) & 1;
-            own += !((p.Internal >> i) & 1);
-        }
-        // Each corner of the piece: both of the polygon's edges there bound it.
-        for (int i = 0; i < p.Count; ++i) {
-            const QPointF corner = p.Corners[std::size_t(i)];
-            int bounding = 0;
-            for (int k = 0; k < p.Count; ++k)
-                if (!((p.Internal >> k) & 1) &&
-                    (p.Corners[std::size_t(k)] == corner ||
-                     p.Corners[std::size_t((k + 1) % p.Count)] == corner))
-                    ++bounding;
-            for (int k = 0; k < p.Lines; ++k)
-                bounding += p.Context[std::size_t(k)].From == corner ||
-                            p.Context[std::size_t(k)].To == corner;
-            EXPECT_EQ(bounding, 2) << "at " << corner.x() << ", " << corner.y();
-        }
+    const std::vector<std::vector<fw::TPointF>> outlines = {
+        {{0, 5}, {5, 0}, {20, 0}, {25, 5}, {20, 10}, {5, 10}},
+        {{0, 0}, {10, 0}, {10, 10}, {5, 3}, {0, 10}},
+        twelve};
+    for (const auto& outline : outlines) {
+        std::vector<FillPiece> pieces;
+        AppendFillPieces(outline, pieces);
+        ASSERT_EQ(pieces.size(), 1u) << Describe(outline);
+        EXPECT_EQ(pieces[0].Count, int(outline.size())) << Describe(outline);
     }
-    EXPECT_EQ(internal, 8) << "four chords, each seen from both sides";
-    EXPECT_EQ(own, 12) << "every edge of the polygon in one piece";
-    pieces.clear();
-    const std::vector<fw::TPointF> hexagon = {{0, 5}, {5, 0}, {20, 0}, {25, 5}, {20, 10}, {5, 10}};
-    AppendConvexPieces(hexagon, pieces);
-    ASSERT_EQ(pieces.size(), 1u);
-    EXPECT_EQ(pieces[0].Count, 6);
-    EXPECT_EQ(pieces[0].Internal, 0);
+    // A bowtie: the two triangles that touch where it crosses.
+    std::vector<FillPiece> pieces;
+    AppendFillPieces(std::vector<fw::TPointF>{{0, 0}, {10, 10}, {10, 0}, {0, 10}}, pieces);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].Count, 3);
+    EXPECT_EQ(pieces[1].Count, 3);
 }
 
 namespace {
