@@ -48,9 +48,10 @@ template <int Corners> const QSGGeometry::AttributeSet& Attributes() {
 
 // A fill's colour as the shaders take it: premultiplied, its opacity applied.
 std::array<float, 4> ShaderColor(fw::TAlphaColor Color, float Opacity) {
-    const QColor C = QColor::fromRgba(Color);
-    const float A = float(C.alphaF()) * Opacity;
-    return {float(C.redF()) * A, float(C.greenF()) * A, float(C.blueF()) * A, A};
+    constexpr float Unit = 1.0f / 255;
+    const float A = float(Color >> 24) * Unit * Opacity;
+    return {float((Color >> 16) & 0xFF) * Unit * A, float((Color >> 8) & 0xFF) * Unit * A,
+            float(Color & 0xFF) * Unit * A, A};
 }
 
 // The pieces of one variant of a run: their rectangles as two triangles each.

@@ -52,9 +52,8 @@ layout(std140, binding = 0) uniform buf {
 
 out gl_PerVertex { vec4 gl_Position; };
 
-// How far the rectangle reaches past the piece, device pixels: past the
-// centre of every pixel the piece's edges touch.
-const float Reach = 1.0;
+// A little more than a pixel's square reaches, device pixels, against rounding.
+const float Margin = 1.0e-3;
 // Where the corners of a piece that cannot show go: far from every pixel.
 const float Away = 1.0e6;
 
@@ -106,14 +105,23 @@ void main()
     mat2 j = mat2(jx, jy);
     float det = jx.x * jy.y - jx.y * jy.x;
     bool shown = abs(det) > 1.0e-12;
-    // Out along both sides of the rectangle at this corner, a device pixel
-    // each: a side's normal n moves a device pixel per |J^-T n| item units.
+    // Out along both sides of the rectangle at this corner, each as far as
+    // a pixel's square reaches across it: the centre of a pixel further out
+    // than half the square's extent along the side's normal m, (|m.x| +
+    // |m.y|) / 2, covers nothing of the piece. A side's normal n moves a
+    // device pixel per |J^-T n| item units.
     mat2 inverseTransposed = mat2(jy.y, -jy.x, -jx.y, jx.x) / (shown ? det : 1.0);
     vec2 outX = (k == 1 || k == 2 ? along : -along);
     vec2 outY = (k >= 2 ? across : -across);
     vec2 o = vec2(0.0);
-    if (shown)
-        o = (outX * length(inverseTransposed * outX) + outY * length(inverseTransposed * outY)) * Reach;
+    if (shown) {
+        vec2 mx = inverseTransposed * outX;
+        vec2 my = inverseTransposed * outY;
+        float lx = length(mx);
+        float ly = length(my);
+        o = outX * (0.5 * (abs(mx.x) + abs(mx.y)) + Margin * lx) +
+            outY * (0.5 * (abs(my.x) + abs(my.y)) + Margin * ly);
+    }
     corner += o;
     gl_Position = qt_Matrix * vec4(corner, 0.0, 1.0);
 
