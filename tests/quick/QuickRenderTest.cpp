@@ -735,6 +735,58 @@ TEST(QuickRender, ShowsEveryKindOfReadingAsItsControlPaintsIt) {
     }
 }
 
+namespace {
+
+// Counts the vertex uploads Qt Quick's batch renderer reports (it reports
+// them when QSG_RENDERER_DEBUG holds "upload").
+int Uploads = 0;
+void CountUploads(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (message.contains(QLatin1String("Vertex Data"))) ++Uploads;
+}
+
+} // namespace
+
+// A new value, new colours and the disabled look change the uniforms of the
+// item's nodes only: no vertices go to the GPU again. A new size does send
+// them. (A fade is the renderer's own: it may rebuild its batches for it.) Run with QSG_RENDERER_DEBUG=upload, which the batch
+// renderer reads once, when it is made.
+TEST(QuickUpdates, ANewValueSendsNoVertices) {
+    if (!qEnvironmentVariable("QSG_RENDERER_DEBUG").contains(QLatin1String("upload")))
+        GTEST_SKIP() << "the renderer reports uploads with QSG_RENDERER_DEBUG=upload";
+    Scene scene;
+    if (scene.Software()) GTEST_SKIP() << "the software scene graph uploads nothing";
+    scene.Colon->setVisible(false);
+    auto* d = scene.Digits;
+    d->setSize(QSizeF(300, 80));
+    d->setDigitCount(8);
+    d->setValue(12345678);
+    scene.Grab();
+    const QtMessageHandler previous = qInstallMessageHandler(CountUploads);
+    struct Step {
+        const char* What;
+        std::function<void()> Change;
+        bool Sends;
+    };
+    const Step steps[] = {
+        {"a new value", [d] { d->setValue(87654321); }, false},
+        {"another", [d] { d->setValue(-1); }, false},
+        {"a lit colour", [d] { d->setLitColor(Qt::red); }, false},
+        {"the unlit opacity", [d] { d->setUnlitOpacity(0.5); }, false},
+        {"disabled", [d] { d->setEnabled(false); }, false},
+        {"a new size", [d] { d->setSize(QSizeF(280, 70)); }, true},
+    };
+    for (const Step& step : steps) {
+        Uploads = 0;
+        step.Change();
+        scene.Grab();
+        if (step.Sends)
+            EXPECT_GT(Uploads, 0) << step.What;
+        else
+            EXPECT_EQ(Uploads, 0) << step.What;
+    }
+    qInstallMessageHandler(previous);
+}
+
 // As a QML program builds them, so that Qt Quick's accessibility is there.
 TEST(QuickAccessibility, ReadsAsTheCellsShowAndHearsEveryChange) {
     QQmlEngine engine;
