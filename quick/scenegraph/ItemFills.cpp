@@ -72,8 +72,13 @@ void ItemFills::FillRect(const fw::TRectF& ARect, float XRadius, float YRadius,
     const double L = std::min(ARect.Left, ARect.Right), R = std::max(ARect.Left, ARect.Right);
     const double T = std::min(ARect.Top, ARect.Bottom), B = std::max(ARect.Top, ARect.Bottom);
     if (!(XRadius > 0 && YRadius > 0 && ACorners != 0)) {
-        const double X[] = {L, R, R, L}, Y[] = {T, T, B, B};
+        // Clipped, it stays a rectangle.
+        if (R < FLeft || L > FRight || B < FTop || T > FBottom) return;
+        const double CL = std::max(L, FLeft), CR = std::min(R, FRight);
+        const double CT = std::max(T, FTop), CB = std::min(B, FBottom);
+        const double X[] = {CL, CR, CR, CL}, Y[] = {CT, CT, CB, CB};
         Add(X, Y, 4, AOpacity);
+        FFills.back().Rect = true;
         return;
     }
     // As the Qt canvas draws it: every corner rounded, the radii at most half

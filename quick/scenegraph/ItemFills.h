@@ -26,6 +26,9 @@ public:
         std::uint32_t Count = 0;
         fw::TAlphaColor Color = 0;
         float Opacity = 0;
+        // An axis-parallel rectangle (its corners top-left, top-right,
+        // bottom-right, bottom-left), given as one: so it is painted again.
+        bool Rect = false;
     };
 
     // Records AControl's paint, clipped to Clip (item units; an empty or

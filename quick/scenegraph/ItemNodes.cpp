@@ -201,7 +201,11 @@ void PaintedNode::Replay::Paint() {
         if (!(F.Opacity > 0)) continue;
         C.Fill.Kind = fw::TBrushKind::Solid;
         C.Fill.Color = F.Color;
-        C.FillPolygon({Fills->Points().data() + F.First, F.Count}, F.Opacity * Fade);
+        const fw::TPointF* P = Fills->Points().data() + F.First;
+        if (F.Rect)
+            C.FillRect({P[0].X, P[0].Y, P[2].X, P[2].Y}, 0, 0, 0, F.Opacity * Fade);
+        else
+            C.FillPolygon({P, F.Count}, F.Opacity * Fade);
     }
 }
 

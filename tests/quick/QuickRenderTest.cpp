@@ -49,6 +49,8 @@ using SevenSegment::SevenSegmentDisplay;
 namespace {
 
 const QColor Background(40, 90, 160);
+// The alpha a translucent fill adds to the picture that counts them.
+constexpr int StackUnit = 40;
 
 bool IsSoftware(const QQuickWindow& window) {
     return window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
@@ -75,10 +77,18 @@ public:
     // Where the fills cross themselves, item units.
     std::vector<QPointF> Crossings;
 
-    ReferenceCanvas(QPainter& painter, QRectF rect, qreal fade, QRectF visible)
-        : FPainter(painter), FRect(rect), FFade(fade) {
+    // Stack, when given, counts the translucent fills on each pixel.
+    ReferenceCanvas(QPainter& painter, QRectF rect, qreal fade, QRectF visible,
+                    QPainter* stack = nullptr)
+        : FPainter(painter), FStack(stack), FRect(rect), FFade(fade) {
         FPainter.setRenderHint(QPainter::Antialiasing);
         FPainter.setPen(Qt::NoPen);
+        if (FStack) {
+            FStack->setRenderHint(QPainter::Antialiasing);
+            FStack->setPen(Qt::NoPen);
+            FStack->setBrush(QColor(0, 0, 0, StackUnit));
+            FStack->setCompositionMode(QPainter::CompositionMode_Plus);
+        }
         const QRectF shown = visible & rect;
         FVisible = {float(shown.left()), float(shown.top()), float(shown.right()),
                     float(shown.bottom())};
@@ -93,13 +103,14 @@ public:
     }
     void FillRect(const fw::TRectF& r, float, float, fw::TCorners, float opacity,
                   fw::TCornerType) override {
+        // As the Qt canvas fills a rectangle.
         Cover(QPolygonF(QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)).normalized()),
-              opacity);
+              opacity, true);
     }
     fw::TRectF VisibleArea() const override { return FVisible; }
 
 private:
-    void Cover(const QPolygonF& polygon, float opacity) {
+    void Cover(const QPolygonF& polygon, float opacity, bool isRect = false) {
         if (Fill.Kind != fw::TBrushKind::Solid || !(opacity > 0) || polygon.size() < 3) return;
         const qsizetype n = polygon.size();
         for (qsizetype i = 0; i < n; ++i)
@@ -113,8 +124,18 @@ private:
             }
         FPainter.setOpacity(std::min(opacity, 1.0f) * FFade);
         FPainter.setBrush(QColor::fromRgba(Fill.Color));
+        const bool translucent = qAlpha(Fill.Color) * std::min(opacity, 1.0f) * FFade < 254.5;
+        QPainter* stack = translucent ? FStack : nullptr;
+        if (isRect) {
+            const QRectF r = polygon.boundingRect() & FRect;
+            if (r.isEmpty()) return;
+            FPainter.drawRect(r);
+            if (stack) stack->drawRect(r);
+            return;
+        }
         if (FRect.contains(polygon.boundingRect())) {
             FPainter.drawPolygon(polygon, Qt::OddEvenFill);
+            if (stack) stack->drawPolygon(polygon, Qt::OddEvenFill);
             return;
         }
         QPainterPath path;
@@ -124,9 +145,11 @@ private:
         QPainterPath rect;
         rect.addRect(FRect);
         FPainter.drawPath(path.intersected(rect));
+        if (stack) stack->drawPath(path.intersected(rect));
     }
 
     QPainter& FPainter;
+    QPainter* FStack;
     QRectF FRect;
     qreal FFade;
     fw::TRectF FVisible;
@@ -146,6 +169,9 @@ QRectF Recorded(const QQuickItem& item) {
 struct Expected {
     QImage Image;
     std::vector<QPointF> Crossings;
+    // A unit of alpha for each translucent fill on a pixel, in premultiplied
+    // ARGB: more than two there, and each blend's rounding counts.
+    QImage Stack;
 };
 
 // Paints Control as Item would show it, onto a picture of the window's
@@ -156,8 +182,14 @@ void PaintReference(Expected& expected, const QQuickItem& item, fw::TControl& co
     const QTransform toDevice =
         item.itemTransform(nullptr, nullptr) * QTransform::fromScale(ratio, ratio);
     painter.setTransform(toDevice);
+    if (expected.Stack.size() != expected.Image.size()) {
+        expected.Stack = QImage(expected.Image.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.Stack.fill(Qt::transparent);
+    }
+    QPainter stack(&expected.Stack);
+    stack.setTransform(toDevice);
     ReferenceCanvas canvas(painter, QRectF(0, 0, control.Width(), control.Height()), Fade(item),
-                           Recorded(item));
+                           Recorded(item), &stack);
     control.PaintTo(canvas);
     for (const QPointF& at : canvas.Crossings)
         expected.Crossings.push_back(toDevice.map(at));
@@ -195,7 +227,15 @@ enum class Placed { Shifted, Turned };
             const int d =
                 std::max({std::abs(qRed(e) - qRed(a)), std::abs(qGreen(e) - qGreen(a)),
                           std::abs(qBlue(e) - qBlue(a)), std::abs(qAlpha(e) - qAlpha(a))});
-            over2 += d > 2;
+            // Where more than two translucent fills stack, QPainter and the
+            // GPU each round every blend their own way.
+            const bool stacked = !want.Stack.isNull() &&
+                                 qAlpha(want.Stack.pixel(x, y)) > 2 * StackUnit + StackUnit / 2;
+            over2 += d > 2 && !stacked;
+            if (stacked) {
+                over16 += d > 16;
+                continue;
+            }
             if (!software && qGray(crossing.pixel(x, y)) > 0) continue;
             over16 += d > 16;
             if (d > worst) worst = d, at = QPoint(x, y);
@@ -206,9 +246,9 @@ enum class Placed { Shifted, Turned };
     if (placed == Placed::Turned)
         alike = over16 <= 0.005 * pixels;
     else if (software)
-        alike = worst <= 2;
+        alike = over2 == 0 && over16 == 0;
     else
-        alike = over2 <= 0.005 * pixels && worst <= 16;
+        alike = over2 <= 0.005 * pixels && worst <= 16 && over16 == 0;
     if (alike) return ::testing::AssertionSuccess();
     // SEVSEG_RENDER_DUMP=<path prefix> keeps both pictures of every failure.
     if (const QString dump = qEnvironmentVariable("SEVSEG_RENDER_DUMP"); !dump.isEmpty()) {
@@ -254,7 +294,7 @@ struct Scene {
 
     // Both controls' polygons, each as its item shows it.
     Expected Reference(QSize deviceSize) const {
-        Expected expected{QImage(deviceSize, QImage::Format_ARGB32_Premultiplied), {}};
+        Expected expected{QImage(deviceSize, QImage::Format_ARGB32_Premultiplied), {}, {}};
         expected.Image.fill(Background);
         if (Digits->isVisible()) PaintReference(expected, *Digits, Digits->control());
         if (Colon->isVisible()) PaintReference(expected, *Colon, Colon->control());
@@ -401,7 +441,7 @@ TEST(QuickRender, AScaledItemLooksLikeTheSameItemSizedNatively) {
         scaled.Digits->setScale(scale);
         native.Digits->setSize(QSizeF(120 * scale, 80 * scale));
         const QImage a = scaled.Grab(), b = native.Grab();
-        EXPECT_TRUE(LooksLike({b, {}}, a, DeviceArea(*native.Digits), Placed::Shifted, true))
+        EXPECT_TRUE(LooksLike({b, {}, {}}, a, DeviceArea(*native.Digits), Placed::Shifted, true))
             << Backend(scaled.Window) << " at ratio " << scaled.Ratio() << ", scale " << scale;
     }
 }
@@ -680,7 +720,7 @@ TEST(QuickRender, ShowsTheReadingAskedFor) {
         expected.SetOpacity(static_cast<float>(d->unlitOpacity()));
 
         const QImage shown = scene.Grab();
-        Expected reference{QImage(shown.size(), QImage::Format_ARGB32_Premultiplied), {}};
+        Expected reference{QImage(shown.size(), QImage::Format_ARGB32_Premultiplied), {}, {}};
         reference.Image.fill(Background);
         PaintReference(reference, *d, expected);
         EXPECT_TRUE(LooksLike(reference, shown, DeviceArea(*d), Placed::Shifted, scene.Software()))
@@ -748,8 +788,8 @@ void CountUploads(QtMsgType, const QMessageLogContext&, const QString& message) 
 
 // A new value, new colours and the disabled look change the uniforms of the
 // item's nodes only: no vertices go to the GPU again. A new size does send
-// them. (A fade is the renderer's own: it may rebuild its batches for it.) Run with QSG_RENDERER_DEBUG=upload, which the batch
-// renderer reads once, when it is made.
+// them. (A fade is the renderer's own: it may rebuild its batches for it.) Run with
+// QSG_RENDERER_DEBUG=upload, which the batch renderer reads once, when it is made.
 TEST(QuickUpdates, ANewValueSendsNoVertices) {
     if (!qEnvironmentVariable("QSG_RENDERER_DEBUG").contains(QLatin1String("upload")))
         GTEST_SKIP() << "the renderer reports uploads with QSG_RENDERER_DEBUG=upload";
