@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace SevenSegment::quick {
 
@@ -154,7 +155,7 @@ void CoverageNode::Build(Run& R, const ItemFills& Fills) {
     }
 }
 
-void CoverageNode::Update(const ItemFills& Fills) {
+void CoverageNode::Update(ItemFills& Fills) {
     const std::size_t Total = Fills.Fills().size();
     const std::size_t Needed = (Total + CoverageMaterial::Slots - 1) / CoverageMaterial::Slots;
     while (FRuns.size() > Needed) {
@@ -178,7 +179,7 @@ void CoverageNode::Update(const ItemFills& Fills) {
             for (QSGGeometryNode* N : R.Nodes)
                 if (N) N->markDirty(QSGNode::DirtyMaterial);
     }
-    FShown = Fills;
+    std::swap(FShown, Fills);
 }
 
 // ---------------------------------------------------------------- software
@@ -186,8 +187,8 @@ void CoverageNode::Update(const ItemFills& Fills) {
 PaintedNode::PaintedNode(QQuickWindow* Window) : FWindow(Window) {}
 PaintedNode::~PaintedNode() = default;
 
-void PaintedNode::Update(const ItemFills& Fills, const QRectF& Area, QSizeF ItemSize) {
-    FFills = Fills;
+void PaintedNode::Update(ItemFills& Fills, const QRectF& Area, QSizeF ItemSize) {
+    std::swap(FFills, Fills);
     FRect = Area;
     FReplay.SetSize(float(ItemSize.width()), float(ItemSize.height()));
     FPainter.Invalidate();

@@ -38,8 +38,9 @@ public:
     ~CoverageNode() override;
 
     // Brings the geometry and colours up to Fills: a run whose fills have the
-    // shapes they had keeps its vertices.
-    void Update(const ItemFills& Fills);
+    // shapes they had keeps its vertices. Fills is taken; what comes back is
+    // the earlier recording, for its capacity.
+    void Update(ItemFills& Fills);
 
 private:
     // Fills First to First + Count of the recording: their pieces of up to 8
@@ -69,8 +70,9 @@ public:
     explicit PaintedNode(QQuickWindow* Window);
     ~PaintedNode() override;
 
-    // Area: what the node may paint, item units.
-    void Update(const ItemFills& Fills, const QRectF& Area, QSizeF ItemSize);
+    // Area: what the node may paint, item units. Fills is taken, as by
+    // CoverageNode::Update.
+    void Update(ItemFills& Fills, const QRectF& Area, QSizeF ItemSize);
 
     void render(const RenderState* state) override;
     RenderingFlags flags() const override;
