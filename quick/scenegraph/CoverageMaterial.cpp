@@ -77,8 +77,8 @@ CoverageMaterial::CoverageMaterial(int corners) : FCorners(corners) {
 }
 
 QSGMaterialType* CoverageMaterial::type() const {
-    static QSGMaterialType eight, twelve;
-    return FCorners == 8 ? &eight : &twelve;
+    static QSGMaterialType six, eight, twelve;
+    return FCorners == 6 ? &six : FCorners == 8 ? &eight : &twelve;
 }
 
 QSGMaterialShader* CoverageMaterial::createShader(QSGRendererInterface::RenderMode) const {

@@ -4,8 +4,9 @@
 // fragment shader computes each pixel's exact coverage from the piece's
 // corners in device pixels (shaders/coverage.*), in colours looked up per fill
 // in a table of uniforms, so that a new value (which only changes which
-// segments are lit) changes uniforms and uploads no vertices. Two variants:
-// pieces of up to 8 corners, and the rare ones of up to 12.
+// segments are lit) changes uniforms and uploads no vertices. Three variants:
+// pieces of up to 6 corners (a segment), of up to 8, and the rare ones of up
+// to 12.
 
 #include <QSGMaterial>
 
@@ -19,7 +20,7 @@ public:
     // Fills one node can hold: the size of the shaders' colour table.
     static constexpr int Slots = 128;
 
-    // Corners: 8 or 12.
+    // Corners: 6, 8 or 12.
     explicit CoverageMaterial(int corners);
     int Corners() const { return FCorners; }
 

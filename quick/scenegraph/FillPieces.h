@@ -23,7 +23,7 @@
 namespace SevenSegment::quick {
 
 struct FillPiece {
-    // The most corners a piece has: the larger of the shader's two variants.
+    // The most corners a piece has: the largest of the shader's variants.
     static constexpr int MaxCorners = 12;
     // Corners in item units; a closed outline that does not cross itself
     // (bridged runs may meet at points).

@@ -27,6 +27,7 @@ template <int Corners> struct Vertex {
     float Piece[2 * Corners];
     float Slot, Which;
 };
+static_assert(sizeof(Vertex<6>) == 14 * sizeof(float));
 static_assert(sizeof(Vertex<8>) == 18 * sizeof(float));
 static_assert(sizeof(Vertex<12>) == 26 * sizeof(float));
 
@@ -55,17 +56,23 @@ std::array<float, 4> ShaderColor(fw::TAlphaColor Color, float Opacity) {
             float(Color & 0xFF) * Unit * A, A};
 }
 
+// The shader variant that takes a piece: the fewest corners that hold it.
+int VariantOf(const FillPiece& P) {
+    return P.Count <= 6 ? 0 : P.Count <= 8 ? 1 : 2;
+}
+constexpr int VariantCorners[CoverageNode::Variants] = {6, 8, 12};
+
 // The pieces of one variant of a run: their rectangles as two triangles each.
 template <int Corners>
 void WritePieces(QSGGeometryNode& Node, const std::vector<FillPiece>& Pieces,
-                 const std::vector<std::uint16_t>& Slots) {
+                 const std::vector<std::uint16_t>& Slots, int Variant) {
     int Count = 0;
     for (const FillPiece& P : Pieces)
-        Count += P.Count <= 8 ? Corners == 8 : Corners == 12;
+        Count += VariantOf(P) == Variant;
     QSGGeometry* G = Node.geometry();
     if (!G) {
         G = new QSGGeometry(Attributes<Corners>(), 4 * Count, 6 * Count,
-                            QSGGeometry::UnsignedShortType);
+                            QSGGeometry::UnsignedIntType);
         G->setDrawingMode(QSGGeometry::DrawTriangles);
         Node.setGeometry(G);
         Node.setFlag(QSGNode::OwnsGeometry);
@@ -73,11 +80,11 @@ void WritePieces(QSGGeometryNode& Node, const std::vector<FillPiece>& Pieces,
         G->allocate(4 * Count, 6 * Count);
     }
     auto* V = static_cast<Vertex<Corners>*>(G->vertexData());
-    quint16* I = G->indexDataAsUShort();
+    quint32* I = G->indexDataAsUInt();
     int Base = 0;
     for (std::size_t K = 0; K < Pieces.size(); ++K) {
         const FillPiece& P = Pieces[K];
-        if ((P.Count <= 8) != (Corners == 8)) continue;
+        if (VariantOf(P) != Variant) continue;
         Vertex<Corners> Corner;
         for (int C = 0; C < Corners; ++C) {
             // A piece of fewer corners repeats its last one: edges of no
@@ -92,7 +99,7 @@ void WritePieces(QSGGeometryNode& Node, const std::vector<FillPiece>& Pieces,
             *V++ = Corner;
         }
         for (const int Index : {0, 1, 2, 0, 2, 3})
-            *I++ = quint16(Base + Index);
+            *I++ = quint32(Base + Index);
         Base += 4;
     }
     Node.markDirty(QSGNode::DirtyGeometry);
@@ -129,30 +136,35 @@ void CoverageNode::Build(Run& R, const ItemFills& Fills) {
         AppendFillPieces({Fills.Points().data() + F.First, F.Count}, FPieces);
         FSlots.resize(FPieces.size(), std::uint16_t(I));
     }
-    const bool Large =
-        std::any_of(FPieces.begin(), FPieces.end(), [](const FillPiece& P) { return P.Count > 8; });
-    for (int V = 0; V < 2; ++V) {
-        const bool Needed = V == 0 || Large;
-        if (!Needed) {
-            if (R.Nodes[V]) {
-                removeChildNode(R.Nodes[V]);
-                delete R.Nodes[V];
-                R.Nodes[V] = nullptr, R.Materials[V] = nullptr;
+    std::array<bool, Variants> Used{};
+    for (const FillPiece& P : FPieces)
+        Used[std::size_t(VariantOf(P))] = true;
+    for (int V = 0; V < Variants; ++V) {
+        QSGGeometryNode*& Node = R.Nodes[std::size_t(V)];
+        CoverageMaterial*& Material = R.Materials[std::size_t(V)];
+        if (!Used[std::size_t(V)]) {
+            if (Node) {
+                removeChildNode(Node);
+                delete Node;
+                Node = nullptr, Material = nullptr;
             }
             continue;
         }
-        if (!R.Nodes[V]) {
-            R.Nodes[V] = new QSGGeometryNode;
-            R.Materials[V] = new CoverageMaterial(V == 0 ? 8 : 12);
-            R.Nodes[V]->setMaterial(R.Materials[V]);
-            R.Nodes[V]->setFlag(QSGNode::OwnsMaterial);
-            appendChildNode(R.Nodes[V]);
+        if (!Node) {
+            Node = new QSGGeometryNode;
+            Material = new CoverageMaterial(VariantCorners[V]);
+            Node->setMaterial(Material);
+            Node->setFlag(QSGNode::OwnsMaterial);
+            appendChildNode(Node);
         }
         if (V == 0)
-            WritePieces<8>(*R.Nodes[0], FPieces, FSlots);
+            WritePieces<6>(*Node, FPieces, FSlots, V);
+        else if (V == 1)
+            WritePieces<8>(*Node, FPieces, FSlots, V);
         else
-            WritePieces<12>(*R.Nodes[1], FPieces, FSlots);
+            WritePieces<12>(*Node, FPieces, FSlots, V);
     }
+    R.Built = true;
 }
 
 void CoverageNode::Update(ItemFills& Fills) {

@@ -34,6 +34,9 @@ class CoverageMaterial;
 // shapes changed, never the rest.
 class CoverageNode final : public QSGNode {
 public:
+    // The shader's variants: pieces of up to 6, 8 and 12 corners.
+    static constexpr int Variants = 3;
+
     CoverageNode();
     ~CoverageNode() override;
 
@@ -43,12 +46,14 @@ public:
     void Update(ItemFills& Fills);
 
 private:
-    // Fills First to First + Count of the recording: their pieces of up to 8
-    // corners in one geometry node, and those of more (rare) in another.
+    // Fills First to First + Count of the recording: their pieces in a
+    // geometry node for each variant they need (a control's segments all in
+    // the first).
     struct Run {
-        std::array<QSGGeometryNode*, 2> Nodes{};
-        std::array<CoverageMaterial*, 2> Materials{};
+        std::array<QSGGeometryNode*, Variants> Nodes{};
+        std::array<CoverageMaterial*, Variants> Materials{};
         std::size_t First = 0, Count = 0;
+        bool Built = false;
     };
 
     bool SameShapes(const ItemFills& Fills, std::size_t First, std::size_t Count) const;

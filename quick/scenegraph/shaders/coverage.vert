@@ -10,7 +10,7 @@
 // interpolates into each pixel's own view of the piece. Exact under any
 // affine transform; under a perspective one as seen from the corner.
 //
-// CORNERS (8 or 12): the corners a piece of this variant has; a piece of
+// CORNERS (6, 8 or 12): the corners a piece of this variant has; a piece of
 // fewer repeats its last one.
 
 #ifndef CORNERS
@@ -20,12 +20,15 @@
 layout(location = 0) in vec4 vertexCoord; // the piece's first corner, item units
 layout(location = 1) in vec4 corners12;   // the next corners, two to an attribute
 layout(location = 2) in vec4 corners34;
-layout(location = 3) in vec4 corners56;
-#if CORNERS == 8
+#if CORNERS == 6
 // The last corner; z: the fill's slot in the colour table; w: which corner of
-// the rectangle this is, 0 to 3.
+// the rectangle this is, 0 to 3. (So for the other variants.)
+layout(location = 3) in vec4 corner5AndSlot;
+#elif CORNERS == 8
+layout(location = 3) in vec4 corners56;
 layout(location = 4) in vec4 corner7AndSlot;
 #else
+layout(location = 3) in vec4 corners56;
 layout(location = 4) in vec4 corners78;
 layout(location = 5) in vec4 corners910;
 layout(location = 6) in vec4 corner11AndSlot;
@@ -34,7 +37,9 @@ layout(location = 6) in vec4 corner11AndSlot;
 layout(location = 0) out vec4 vCorners01;
 layout(location = 1) out vec4 vCorners23;
 layout(location = 2) out vec4 vCorners45;
+#if CORNERS >= 8
 layout(location = 3) out vec4 vCorners67;
+#endif
 #if CORNERS == 12
 layout(location = 4) out vec4 vCorners89;
 layout(location = 5) out vec4 vCorners1011;
@@ -59,7 +64,11 @@ const float Away = 1.0e6;
 
 void main()
 {
-#if CORNERS == 8
+#if CORNERS == 6
+    vec2 c[6] = vec2[6](vertexCoord.xy, corners12.xy, corners12.zw, corners34.xy, corners34.zw,
+                        corner5AndSlot.xy);
+    vec2 slotAndCorner = corner5AndSlot.zw;
+#elif CORNERS == 8
     vec2 c[8] = vec2[8](vertexCoord.xy, corners12.xy, corners12.zw, corners34.xy, corners34.zw,
                         corners56.xy, corners56.zw, corner7AndSlot.xy);
     vec2 slotAndCorner = corner7AndSlot.zw;
@@ -131,7 +140,9 @@ void main()
     vCorners01 = vec4(d[0], d[1]);
     vCorners23 = vec4(d[2], d[3]);
     vCorners45 = vec4(d[4], d[5]);
+#if CORNERS >= 8
     vCorners67 = vec4(d[6], d[7]);
+#endif
 #if CORNERS == 12
     vCorners89 = vec4(d[8], d[9]);
     vCorners1011 = vec4(d[10], d[11]);
