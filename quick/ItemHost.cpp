@@ -5,10 +5,12 @@
 #include "SevenSegment/components/DisplayText.h"
 
 #include <QMetaType>
+#include <QPolygonF>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTransform>
 #include <QtQml/qqml.h>
 
 #include <algorithm>
@@ -113,11 +115,10 @@ void ItemHost::CheckPlacement() {
 qreal ItemHost::DeviceScale() const {
     const QQuickWindow* window = FItem.window();
     if (!window) return 0;
-    const QPointF o = FItem.mapToScene(QPointF(0, 0));
-    const QPointF x = FItem.mapToScene(QPointF(1, 0)) - o, y = FItem.mapToScene(QPointF(0, 1)) - o;
+    const QTransform t = FItem.itemTransform(nullptr, nullptr);
     // The smaller singular value of the map's Jacobian.
-    const qreal sum = x.x() * x.x() + x.y() * x.y() + y.x() * y.x() + y.y() * y.y();
-    const qreal det = x.x() * y.y() - x.y() * y.x();
+    const qreal sum = t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21() + t.m22() * t.m22();
+    const qreal det = t.m11() * t.m22() - t.m12() * t.m21();
     const qreal least = std::sqrt(
         std::max<qreal>(0, (sum - std::sqrt(std::max<qreal>(0, sum * sum - 4 * det * det))) / 2));
     const qreal scale = least * window->effectiveDevicePixelRatio();
@@ -128,22 +129,18 @@ QRectF ItemHost::RecordedArea(qreal windows) const {
     if (!FControl) return {};
     const QRectF item(0, 0, FControl->Width(), FControl->Height());
     const QQuickWindow* window = FItem.window();
-    if (!window) return item;
+    bool invertible = false;
+    const QTransform fromScene = FItem.itemTransform(nullptr, nullptr).inverted(&invertible);
+    if (!window || !invertible) return item;
     // The window's rectangle and as much again on every side, in item units:
     // what any transform of the item, a layer's included, will likely show.
     const QSizeF size(window->width(), window->height());
     const QRectF scene(QPointF(-size.width() * windows, -size.height() * windows),
                        size * (1 + 2 * windows));
-    const std::array<QPointF, 4> corners = {
-        FItem.mapFromScene(scene.topLeft()), FItem.mapFromScene(scene.topRight()),
-        FItem.mapFromScene(scene.bottomLeft()), FItem.mapFromScene(scene.bottomRight())};
-    qreal left = corners[0].x(), right = left, top = corners[0].y(), bottom = top;
-    for (const QPointF& c : corners) {
+    const QPolygonF corners = fromScene.map(QPolygonF(scene));
+    for (const QPointF& c : corners)
         if (!std::isfinite(c.x()) || !std::isfinite(c.y())) return item;
-        left = std::min(left, c.x()), right = std::max(right, c.x());
-        top = std::min(top, c.y()), bottom = std::max(bottom, c.y());
-    }
-    return QRectF(QPointF(left, top), QPointF(right, bottom)) & item;
+    return corners.boundingRect() & item;
 }
 
 QSGNode* ItemHost::UpdateNode(QSGNode* old) {
