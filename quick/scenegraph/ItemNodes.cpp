@@ -62,13 +62,12 @@ int VariantOf(const FillPiece& P) {
 }
 constexpr int VariantCorners[CoverageNode::Variants] = {6, 8, 12};
 
-// The pieces of one variant of a run: their rectangles as two triangles each.
+// Pieces Begin to End, all of one variant: their rectangles as two triangles
+// each.
 template <int Corners>
 void WritePieces(QSGGeometryNode& Node, const std::vector<FillPiece>& Pieces,
-                 const std::vector<std::uint16_t>& Slots, int Variant) {
-    int Count = 0;
-    for (const FillPiece& P : Pieces)
-        Count += VariantOf(P) == Variant;
+                 const std::vector<std::uint16_t>& Slots, std::size_t Begin, std::size_t End) {
+    const int Count = int(End - Begin);
     QSGGeometry* G = Node.geometry();
     if (!G) {
         G = new QSGGeometry(Attributes<Corners>(), 4 * Count, 6 * Count,
@@ -82,9 +81,8 @@ void WritePieces(QSGGeometryNode& Node, const std::vector<FillPiece>& Pieces,
     auto* V = static_cast<Vertex<Corners>*>(G->vertexData());
     quint32* I = G->indexDataAsUInt();
     int Base = 0;
-    for (std::size_t K = 0; K < Pieces.size(); ++K) {
+    for (std::size_t K = Begin; K < End; ++K) {
         const FillPiece& P = Pieces[K];
-        if (VariantOf(P) != Variant) continue;
         Vertex<Corners> Corner;
         for (int C = 0; C < Corners; ++C) {
             // A piece of fewer corners repeats its last one: edges of no
@@ -123,7 +121,7 @@ bool CoverageNode::Recolor(Run& R, const ItemFills& Fills) {
         const ItemFills::Polygon& F = Fills.Fills()[R.First + I];
         const std::array<float, 4> Color = ShaderColor(F.Color, F.Opacity);
         for (CoverageMaterial* M : R.Materials)
-            if (M) Changed |= M->SetColor(int(I), Color);
+            Changed |= M->SetColor(int(I), Color);
     }
     return Changed;
 }
@@ -136,33 +134,48 @@ void CoverageNode::Build(Run& R, const ItemFills& Fills) {
         AppendFillPieces({Fills.Points().data() + F.First, F.Count}, FPieces);
         FSlots.resize(FPieces.size(), std::uint16_t(I));
     }
-    std::array<bool, Variants> Used{};
-    for (const FillPiece& P : FPieces)
-        Used[std::size_t(VariantOf(P))] = true;
-    for (int V = 0; V < Variants; ++V) {
-        QSGGeometryNode*& Node = R.Nodes[std::size_t(V)];
-        CoverageMaterial*& Material = R.Materials[std::size_t(V)];
-        if (!Used[std::size_t(V)]) {
-            if (Node) {
-                removeChildNode(Node);
-                delete Node;
-                Node = nullptr, Material = nullptr;
-            }
-            continue;
+    std::size_t Stretch = 0;
+    for (std::size_t Begin = 0; Begin < FPieces.size(); ++Stretch) {
+        const int V = VariantOf(FPieces[Begin]);
+        std::size_t End = Begin + 1;
+        while (End < FPieces.size() && VariantOf(FPieces[End]) == V)
+            ++End;
+        // A node of another variant gives way to one of this.
+        if (Stretch < R.Nodes.size() && R.NodeVariants[Stretch] != V) {
+            R.Parent->removeChildNode(R.Nodes[Stretch]);
+            delete R.Nodes[Stretch];
+            R.Nodes.erase(R.Nodes.begin() + std::ptrdiff_t(Stretch));
+            R.Materials.erase(R.Materials.begin() + std::ptrdiff_t(Stretch));
+            R.NodeVariants.erase(R.NodeVariants.begin() + std::ptrdiff_t(Stretch));
         }
-        if (!Node) {
-            Node = new QSGGeometryNode;
-            Material = new CoverageMaterial(VariantCorners[V]);
+        if (Stretch == R.Nodes.size() || R.NodeVariants[Stretch] != V) {
+            auto* Node = new QSGGeometryNode;
+            auto* Material = new CoverageMaterial(VariantCorners[V]);
             Node->setMaterial(Material);
             Node->setFlag(QSGNode::OwnsMaterial);
-            appendChildNode(Node);
+            if (Stretch == 0)
+                R.Parent->prependChildNode(Node);
+            else
+                R.Parent->insertChildNodeAfter(Node, R.Nodes[Stretch - 1]);
+            R.Nodes.insert(R.Nodes.begin() + std::ptrdiff_t(Stretch), Node);
+            R.Materials.insert(R.Materials.begin() + std::ptrdiff_t(Stretch), Material);
+            R.NodeVariants.insert(R.NodeVariants.begin() + std::ptrdiff_t(Stretch), V);
         }
+        QSGGeometryNode& Node = *R.Nodes[Stretch];
         if (V == 0)
-            WritePieces<6>(*Node, FPieces, FSlots, V);
+            WritePieces<6>(Node, FPieces, FSlots, Begin, End);
         else if (V == 1)
-            WritePieces<8>(*Node, FPieces, FSlots, V);
+            WritePieces<8>(Node, FPieces, FSlots, Begin, End);
         else
-            WritePieces<12>(*Node, FPieces, FSlots, V);
+            WritePieces<12>(Node, FPieces, FSlots, Begin, End);
+        Begin = End;
+    }
+    while (R.Nodes.size() > Stretch) {
+        R.Parent->removeChildNode(R.Nodes.back());
+        delete R.Nodes.back();
+        R.Nodes.pop_back();
+        R.Materials.pop_back();
+        R.NodeVariants.pop_back();
     }
     R.Built = true;
 }
@@ -171,25 +184,27 @@ void CoverageNode::Update(ItemFills& Fills) {
     const std::size_t Total = Fills.Fills().size();
     const std::size_t Needed = (Total + CoverageMaterial::Slots - 1) / CoverageMaterial::Slots;
     while (FRuns.size() > Needed) {
-        for (QSGGeometryNode* N : FRuns.back().Nodes)
-            if (N) {
-                removeChildNode(N);
-                delete N;
-            }
+        // Its geometry nodes go with it.
+        removeChildNode(FRuns.back().Parent);
+        delete FRuns.back().Parent;
         FRuns.pop_back();
     }
-    FRuns.resize(Needed);
+    while (FRuns.size() < Needed) {
+        Run& R = FRuns.emplace_back();
+        R.Parent = new QSGNode;
+        appendChildNode(R.Parent);
+    }
     for (std::size_t K = 0; K < Needed; ++K) {
         Run& R = FRuns[K];
         const std::size_t First = K * CoverageMaterial::Slots;
         const std::size_t Count = std::min<std::size_t>(CoverageMaterial::Slots, Total - First);
         const bool Same =
-            R.Nodes[0] && R.First == First && R.Count == Count && SameShapes(Fills, First, Count);
+            R.Built && R.First == First && R.Count == Count && SameShapes(Fills, First, Count);
         R.First = First, R.Count = Count;
         if (!Same) Build(R, Fills);
         if (Recolor(R, Fills))
             for (QSGGeometryNode* N : R.Nodes)
-                if (N) N->markDirty(QSGNode::DirtyMaterial);
+                N->markDirty(QSGNode::DirtyMaterial);
     }
     std::swap(FShown, Fills);
 }

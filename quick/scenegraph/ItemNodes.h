@@ -29,7 +29,7 @@ namespace SevenSegment::quick {
 class CoverageMaterial;
 
 // On every RHI backend. A run of CoverageMaterial::Slots fills is a child
-// geometry node of its own: a new value changes the colour table of the runs
+// node of its own: a new value changes the colour table of the runs
 // whose colours changed, and a new shape the vertices of the runs whose
 // shapes changed, never the rest.
 class CoverageNode final : public QSGNode {
@@ -46,12 +46,16 @@ public:
     void Update(ItemFills& Fills);
 
 private:
-    // Fills First to First + Count of the recording: their pieces in a
-    // geometry node for each variant they need (a control's segments all in
-    // the first).
+    // Fills First to First + Count of the recording, under a node of their
+    // own: their pieces in paint order, a geometry node for each stretch of
+    // pieces of one variant (a control's segments and points are all one
+    // stretch; fills clipped or crossing themselves at lengths far out of the
+    // ordinary may make more), so that a later fill stays above an earlier.
     struct Run {
-        std::array<QSGGeometryNode*, Variants> Nodes{};
-        std::array<CoverageMaterial*, Variants> Materials{};
+        QSGNode* Parent = nullptr;
+        std::vector<QSGGeometryNode*> Nodes;
+        std::vector<CoverageMaterial*> Materials;
+        std::vector<int> NodeVariants;
         std::size_t First = 0, Count = 0;
         bool Built = false;
     };

@@ -512,6 +512,37 @@ TEST(QuickRender, DrawsNothingOutsideItsRectangle) {
     }
 }
 
+// A later fill stays above an earlier one where they overlap, whatever
+// pieces each is cut into: here, at gaps wider than the bar, segments
+// clipped at the item's edge (more corners than a segment has) under a lit
+// middle segment.
+TEST(QuickRender, KeepsThePaintOrderOfOverlappingFills) {
+    struct Case {
+        int Cells, Value;
+        qreal Width, Height, Thickness, SegmentGap, DigitGap;
+    };
+    const Case cases[] = {
+        {3, -1077067887, 126.71484641178847, 58.138587567446272, 25.346141815185547,
+         42.424781799316406, -5.7628812789916992},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        scene.Colon->setVisible(false);
+        auto* d = scene.Digits;
+        d->setPosition(QPointF(39.473081632225529, 14.018522802005922));
+        d->setSize(QSizeF(c.Width, c.Height));
+        d->setDigitCount(c.Cells);
+        d->setValue(c.Value);
+        d->setLitColor(QColor(255, 0, 255));
+        d->setUnlitColor(QColor(0, 255, 200));
+        d->setUnlitOpacity(1);
+        d->setSegmentThickness(c.Thickness);
+        d->setSegmentGap(c.SegmentGap);
+        d->setDigitGap(c.DigitGap);
+        EXPECT_TRUE(scene.Check(Placed::Shifted)) << scene.Where();
+    }
+}
+
 // The item's opacity and its parents' reach every fill, also when they
 // change on an item already shown (nothing else about it changes then).
 TEST(QuickRender, FadesWithItsOpacityAndItsParents) {
