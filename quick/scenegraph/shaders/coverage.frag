@@ -15,17 +15,19 @@
 #define CORNERS 8
 #endif
 
-layout(location = 0) in vec4 vCorners01;
-layout(location = 1) in vec4 vCorners23;
-layout(location = 2) in vec4 vCorners45;
+layout(location = 0) flat in vec4 vCorners01;
+layout(location = 1) flat in vec4 vCorners23;
+layout(location = 2) flat in vec4 vCorners45;
 #if CORNERS >= 8
-layout(location = 3) in vec4 vCorners67;
+layout(location = 3) flat in vec4 vCorners67;
 #endif
 #if CORNERS == 12
-layout(location = 4) in vec4 vCorners89;
-layout(location = 5) in vec4 vCorners1011;
+layout(location = 4) flat in vec4 vCorners89;
+layout(location = 5) flat in vec4 vCorners1011;
 #endif
 layout(location = 6) flat in vec4 vColor;
+// This pixel's centre, in the corners' device pixels.
+layout(location = 7) noperspective in vec2 vPixel;
 
 layout(location = 0) out vec4 fragColor;
 
@@ -62,22 +64,23 @@ COVERAGE_FUNCTIONS(vec2, bvec2)
 
 void main()
 {
-    vec4 ax = vec4(vCorners01.x, vCorners01.z, vCorners23.x, vCorners23.z);
-    vec4 ay = vec4(vCorners01.y, vCorners01.w, vCorners23.y, vCorners23.w);
+    vec4 ax = vec4(vCorners01.x, vCorners01.z, vCorners23.x, vCorners23.z) - vPixel.x;
+    vec4 ay = vec4(vCorners01.y, vCorners01.w, vCorners23.y, vCorners23.w) - vPixel.y;
 #if CORNERS == 6
-    vec4 sum = edgeAreas(ax, ay, vec4(ax.yzw, vCorners45.x), vec4(ay.yzw, vCorners45.y));
-    vec2 rest = edgeAreas(vec2(vCorners45.x, vCorners45.z), vec2(vCorners45.y, vCorners45.w),
-                          vec2(vCorners45.z, ax.x), vec2(vCorners45.w, ay.x));
+    vec4 c45 = vCorners45 - vPixel.xyxy;
+    vec4 sum = edgeAreas(ax, ay, vec4(ax.yzw, c45.x), vec4(ay.yzw, c45.y));
+    vec2 rest = edgeAreas(vec2(c45.x, c45.z), vec2(c45.y, c45.w), vec2(c45.z, ax.x),
+                          vec2(c45.w, ay.x));
     float area = sum.x + sum.y + sum.z + sum.w + rest.x + rest.y;
 #else
-    vec4 ax1 = vec4(vCorners45.x, vCorners45.z, vCorners67.x, vCorners67.z);
-    vec4 ay1 = vec4(vCorners45.y, vCorners45.w, vCorners67.y, vCorners67.w);
+    vec4 ax1 = vec4(vCorners45.x, vCorners45.z, vCorners67.x, vCorners67.z) - vPixel.x;
+    vec4 ay1 = vec4(vCorners45.y, vCorners45.w, vCorners67.y, vCorners67.w) - vPixel.y;
 #if CORNERS == 8
     vec4 sum = edgeAreas(ax, ay, vec4(ax.yzw, ax1.x), vec4(ay.yzw, ay1.x)) +
                edgeAreas(ax1, ay1, vec4(ax1.yzw, ax.x), vec4(ay1.yzw, ay.x));
 #else
-    vec4 ax2 = vec4(vCorners89.x, vCorners89.z, vCorners1011.x, vCorners1011.z);
-    vec4 ay2 = vec4(vCorners89.y, vCorners89.w, vCorners1011.y, vCorners1011.w);
+    vec4 ax2 = vec4(vCorners89.x, vCorners89.z, vCorners1011.x, vCorners1011.z) - vPixel.x;
+    vec4 ay2 = vec4(vCorners89.y, vCorners89.w, vCorners1011.y, vCorners1011.w) - vPixel.y;
     vec4 sum = edgeAreas(ax, ay, vec4(ax.yzw, ax1.x), vec4(ay.yzw, ay1.x)) +
                edgeAreas(ax1, ay1, vec4(ax1.yzw, ax2.x), vec4(ay1.yzw, ay2.x)) +
                edgeAreas(ax2, ay2, vec4(ax2.yzw, ax.x), vec4(ay2.yzw, ay.x));

@@ -5,10 +5,12 @@
 // edges touch under whatever transform the item is drawn with: a parent's
 // scale or rotation changes the matrix, never the vertices. The rectangle
 // runs along the piece's longest edge. Every corner of the rectangle carries
-// the whole piece; for the fragment shader, each of the piece's corners in
-// device pixels from the rectangle's moved corner, which the rasterizer
-// interpolates into each pixel's own view of the piece. Exact under any
-// affine transform; under a perspective one as seen from the corner.
+// the whole piece; for the fragment shader, the piece's corners projected
+// into device pixels, the same at every corner of the rectangle (so passed
+// flat, not interpolated: a software rasterizer interpolates every value for
+// every pixel), and the rectangle's corner itself, which the rasterizer
+// interpolates into each pixel's centre. A projection keeps edges straight,
+// so that is exact under a perspective transform too.
 //
 // CORNERS (6, 8 or 12): the corners a piece of this variant has; a piece of
 // fewer repeats its last one.
@@ -34,17 +36,18 @@ layout(location = 5) in vec4 corners910;
 layout(location = 6) in vec4 corner11AndSlot;
 #endif
 
-layout(location = 0) out vec4 vCorners01;
-layout(location = 1) out vec4 vCorners23;
-layout(location = 2) out vec4 vCorners45;
+layout(location = 0) flat out vec4 vCorners01;
+layout(location = 1) flat out vec4 vCorners23;
+layout(location = 2) flat out vec4 vCorners45;
 #if CORNERS >= 8
-layout(location = 3) out vec4 vCorners67;
+layout(location = 3) flat out vec4 vCorners67;
 #endif
 #if CORNERS == 12
-layout(location = 4) out vec4 vCorners89;
-layout(location = 5) out vec4 vCorners1011;
+layout(location = 4) flat out vec4 vCorners89;
+layout(location = 5) flat out vec4 vCorners1011;
 #endif
 layout(location = 6) flat out vec4 vColor;
+layout(location = 7) noperspective out vec2 vPixel;
 
 layout(std140, binding = 0) uniform buf {
     mat4 qt_Matrix;
@@ -111,7 +114,6 @@ void main()
     float w = p.w;
     vec2 jx = (cx.xy * w - p.xy * cx.w) / (w * w) * viewportHalf.xy;
     vec2 jy = (cy.xy * w - p.xy * cy.w) / (w * w) * viewportHalf.xy;
-    mat2 j = mat2(jx, jy);
     float det = jx.x * jy.y - jx.y * jy.x;
     bool shown = abs(det) > 1.0e-12;
     // Out along both sides of the rectangle at this corner, each as far as
@@ -133,10 +135,21 @@ void main()
     }
     corner += o;
     gl_Position = qt_Matrix * vec4(corner, 0.0, 1.0);
+    vPixel = gl_Position.xy / gl_Position.w * viewportHalf.xy;
 
+    // The piece's corners, projected, in device pixels from the viewport's
+    // centre, as the rectangle's corners are: the same for every corner of
+    // the rectangle, so the fragment shader takes them as they are and
+    // interpolates only where its pixel is.
     vec2 d[CORNERS];
+    float nearest = 1.0;
+    for (int i = 0; i < CORNERS; ++i) {
+        vec4 q = qt_Matrix * vec4(c[i], 0.0, 1.0);
+        nearest = min(nearest, q.w);
+        d[i] = q.xy / q.w * viewportHalf.xy;
+    }
     for (int i = 0; i < CORNERS; ++i)
-        d[i] = shown ? j * (c[i] - corner) : vec2(Away);
+        d[i] = shown && nearest > 0.0 ? d[i] : vec2(Away);
     vCorners01 = vec4(d[0], d[1]);
     vCorners23 = vec4(d[2], d[3]);
     vCorners45 = vec4(d[4], d[5]);
