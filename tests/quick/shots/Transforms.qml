@@ -39,7 +39,7 @@ Window {
             horizontalAlignment: Text.AlignRight
             verticalAlignment: Text.AlignVCenter
             font.family: "DSEG7 Classic"
-            font.pixelSize: font.height * 0.75
+            font.pixelSize: font.height * 1.04
             color: unlit
             text: "88"
         }
@@ -48,7 +48,7 @@ Window {
             horizontalAlignment: Text.AlignRight
             verticalAlignment: Text.AlignVCenter
             font.family: "DSEG7 Classic"
-            font.pixelSize: font.height * 0.75
+            font.pixelSize: font.height * 1.04
             color: lit
             text: "47"
         }
