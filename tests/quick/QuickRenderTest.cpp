@@ -24,11 +24,13 @@
 #include <QPainterPath>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVector3D>
 
 #include <algorithm>
 #include <climits>
@@ -157,6 +159,10 @@ private:
 
 // The part of the item a frame records (see ReferenceCanvas).
 QRectF Recorded(const QQuickItem& item) {
+    // Under a perspective, points far out map back past the horizon: the
+    // whole item then (no test turns a row too long to paint whole).
+    if (!item.itemTransform(nullptr, nullptr).isAffine())
+        return QRectF(0, 0, item.width(), item.height());
     const QSizeF window(item.window()->width(), item.window()->height());
     QPolygonF scene(QRectF(QPointF(-window.width(), -window.height()), window * 3));
     for (QPointF& p : scene)
@@ -420,6 +426,32 @@ TEST(QuickRender, LooksLikeThePolygonsUnderAnyTransform) {
             << scene.Shift->rotation() << ", scaled " << d->scale() << " in "
             << scene.Shift->scale();
     }
+}
+
+// Turned about the y axis (a perspective): the corners are projected, and a
+// projection keeps the edges straight.
+TEST(QuickRender, LooksLikeThePolygonsInPerspective) {
+    Scene scene(QSize(400, 240));
+    scene.Shift->setPosition(QPointF(60.5, 40.25));
+    scene.Shift->setSize(QSizeF(260, 120));
+    scene.Digits->setSize(QSizeF(200, 90));
+    scene.Digits->setValue(-47);
+    scene.Digits->setUnlitOpacity(0.3);
+    scene.Colon->setPosition(QPointF(220, 10));
+    scene.Colon->setSize(QSizeF(12, 60));
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nRotation { axis { x: 0; y: 1; z: 0 } }", QUrl());
+    std::unique_ptr<QObject> turn(component.create());
+    ASSERT_NE(turn, nullptr) << component.errorString().toStdString();
+    turn->setProperty("origin", QVector3D(130, 60, 0));
+    QQmlListReference transforms(scene.Shift, "transform");
+    transforms.append(turn.get());
+    for (const qreal angle : {25.0, -50.0, 70.0}) {
+        turn->setProperty("angle", angle);
+        EXPECT_TRUE(scene.Check(Placed::Turned)) << scene.Where() << ", turned " << angle;
+    }
+    transforms.clear();
 }
 
 // A scale is drawn at the size it has on screen, never enlarged from a
