@@ -234,8 +234,9 @@ enum class Placed { Shifted, Turned };
                 std::max({std::abs(qRed(e) - qRed(a)), std::abs(qGreen(e) - qGreen(a)),
                           std::abs(qBlue(e) - qBlue(a)), std::abs(qAlpha(e) - qAlpha(a))});
             // Where more than two translucent fills stack, QPainter and the
-            // GPU each round every blend their own way.
-            const bool stacked = !want.Stack.isNull() &&
+            // GPU each round every blend their own way (the software scene
+            // graph blends as QPainter does, and is held to 2 there too).
+            const bool stacked = !software && !want.Stack.isNull() &&
                                  qAlpha(want.Stack.pixel(x, y)) > 2 * StackUnit + StackUnit / 2;
             over2 += d > 2 && !stacked;
             if (stacked) {
