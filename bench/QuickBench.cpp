@@ -1,24 +1,31 @@
-// Showing a new value in Qt Quick until the frame is rendered: the item
-// SevenSegmentDisplay against what a QML user builds without it, a Text in
-// the DSEG7 Classic font over a faint Text of 8s, at the same size. Each
-// contender is a scene of its own in a QQuickRenderControl, rendered offscreen
-// one frame at a time on the scene graph the environment chooses:
+// Showing new values in Qt Quick, measured as CPU time per frame above an
+// empty frame of the same window: the item SevenSegmentDisplay against what a
+// QML user builds without it, each written as a competent QML developer would
+// write it:
+//
+//   font    a Text in the DSEG7 Classic font over a faint Text of 8s
+//   shapes  a QtQuick.Shapes display, one Shape a digit, one ShapePath a
+//           segment whose fill colour follows the digit shown
+//   canvas  a QML Canvas that fills the lit and the unlit segments as two
+//           paths whenever the text changes
+//
+// Each contender is a scene of its own in a QQuickRenderControl, rendered
+// offscreen one frame at a time on the scene graph the environment chooses:
 //
 //   QT_QUICK_BACKEND=software build-dir/bench/quick_bench      (software)
 //   xvfb-run -a build-dir/bench/quick_bench                    (OpenGL, Mesa)
 //
+// A step gives every display of the scene a new random value and renders one
+// frame to the end (on OpenGL until glFinish returns); its cost is the
+// process's CPU time, so that the threads Mesa rasterises on count too. The
+// contenders take turns within every iteration, in an order shuffled anew each
+// time, and an empty scene of the same window takes its turn with them: the
+// figure of a contender is its median step less the empty scene's.
+//
 // QUICK_BENCH_SHOTS=/tmp/shot- saves the first frame of every scene, to see
 // that the contenders show the same thing.
-//
-// After the usual table the program prints a summary: ours against the font
-// pair for every size and value class; the CPU a dashboard of 100 eight-digit
-// items at 60 new values a second takes; and the heap allocations of a frame.
 
 #include "AllocationCounter.h"
-
-#include "SevenSegment/components/SevenSegment.h"
-#include "SevenSegment/paint/FillRecorder.h"
-#include "SevenSegment/paint/QtCanvas.h"
 
 #include <SevenSegment/SevenSegmentDisplay.h>
 
@@ -29,7 +36,6 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickGraphicsDevice>
@@ -37,15 +43,11 @@
 #include <QQuickRenderControl>
 #include <QQuickRenderTarget>
 #include <QQuickWindow>
-#include <QSGGeometryNode>
 #include <QSGRendererInterface>
-#include <QSGVertexColorMaterial>
-#include <QtQml/qqml.h>
 
 #include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -55,136 +57,32 @@
 #include <string>
 #include <vector>
 
-namespace fw = SevenSegment::fw;
-
 namespace {
 
 constexpr int Height = 80;
-constexpr double Goal = 0.5; // ours against the font pair
+constexpr double Goal = 0.5; // ours against the best peer, on OpenGL
 
+// Displays of Digits cells, Width wide, Count of them in a grid of Columns.
 struct Row {
+    int Count;
     int Digits;
     int Width;
+    int Columns;
 };
-constexpr Row Rows[] = {{2, 100}, {8, 400}, {99, 5000}};
+constexpr Row Rows[] = {{1, 2, 100, 1}, {1, 8, 400, 1}, {100, 4, 200, 10}, {1, 99, 5000, 1}};
 
-enum class ValueClass { Eights, Ones, Mixed, Negative, Random };
-constexpr ValueClass Classes[] = {ValueClass::Eights, ValueClass::Ones, ValueClass::Mixed,
-                                  ValueClass::Negative, ValueClass::Random};
-const char* ClassName(ValueClass c) {
-    constexpr const char* Names[] = {"eights", "ones", "mixed", "negative", "random"};
-    return Names[static_cast<int>(c)];
+std::string RowName(const Row& row) {
+    return "NewValue/" + std::to_string(row.Count) + "x" + std::to_string(row.Digits);
 }
 
-std::int32_t Repeated(int digit, int count) {
-    std::int32_t v = 0;
-    for (int i = 0; i < count; ++i)
-        v = v * 10 + digit;
-    return v;
-}
-
-// The values of a class, shown in turn; as the widget benchmark's: pairs in
-// which every cell changes or one does, and a run of random values.
-std::vector<std::int32_t> ValuesOf(ValueClass c, int digits) {
-    const int full = std::min(digits, 8);
-    switch (c) {
-    case ValueClass::Eights:
-        return {Repeated(8, full), Repeated(8, full - 1)};
-    case ValueClass::Ones:
-        return {Repeated(1, full), Repeated(1, full - 1)};
-    case ValueClass::Mixed:
-        return digits == 2 ? std::vector<std::int32_t>{12, 17}
-                           : std::vector<std::int32_t>{12345678, 17};
-    case ValueClass::Negative:
-        return digits == 2 ? std::vector<std::int32_t>{-1, -7}
-                           : std::vector<std::int32_t>{-1234567, -7654321};
-    case ValueClass::Random:
-        break;
-    }
-    std::minstd_rand random(20240601);
-    std::uniform_int_distribution<std::int32_t> pick(digits == 2 ? 10 : 10000000,
-                                                     digits == 2 ? 99 : 99999999);
-    std::vector<std::int32_t> values;
-    while (values.size() < 64) {
-        const std::int32_t v = pick(random);
-        if (values.empty() || v != values.back()) values.push_back(v);
-    }
-    return values;
-}
-
-// The cells' text: the value behind leading zeros, as our item shows it.
-QString CellText(int digits, std::int32_t value) {
-    const QString text = QString::number(value);
-    return QString(std::max<qsizetype>(0, digits - text.size()), QLatin1Char('0')) + text;
-}
-
-// One scene rendered offscreen on demand, on the scene graph the process
-// uses: into an image on the software one, into a texture on OpenGL.
 bool Software = false; // the software scene graph, else OpenGL
 
-// The other way an item could draw the control: scene-graph geometry built
-// from the same polygons, one triangle fan each, colours per vertex, without
-// antialiasing (the scene graph has none for arbitrary triangles). Here only
-// to be measured against the picture the items draw: the software scene graph
-// draws no such geometry at all.
-class GeometryDisplay : public QQuickItem {
-    Q_OBJECT
-    Q_PROPERTY(int value READ value WRITE setValue)
-    Q_PROPERTY(int digitCount READ digitCount WRITE setDigitCount)
+double CpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
 
-public:
-    GeometryDisplay() { setFlag(ItemHasContents); }
-    int value() const { return FControl.Value(); }
-    void setValue(int v) {
-        FControl.SetValue(v);
-        update();
-    }
-    int digitCount() const { return FControl.DigitCount(); }
-    void setDigitCount(int c) {
-        FControl.SetDigitCount(c);
-        update();
-    }
-
-protected:
-    void geometryChange(const QRectF& now, const QRectF& was) override {
-        QQuickItem::geometryChange(now, was);
-        FControl.SetSize(float(now.width()), float(now.height()));
-        update();
-    }
-    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override {
-        auto* node = static_cast<QSGGeometryNode*>(old);
-        fw::qt::TFillRecorder recorder(FFills);
-        FControl.PaintTo(recorder);
-        int vertices = 0;
-        for (const fw::qt::TRecordedFill& f : FFills)
-            vertices += 3 * (f.Count - 2);
-        if (!node) {
-            node = new QSGGeometryNode;
-            node->setMaterial(new QSGVertexColorMaterial);
-            node->setFlag(QSGNode::OwnsMaterial);
-            node->setGeometry(
-                new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), vertices));
-            node->geometry()->setDrawingMode(QSGGeometry::DrawTriangles);
-            node->setFlag(QSGNode::OwnsGeometry);
-        }
-        if (node->geometry()->vertexCount() != vertices) node->geometry()->allocate(vertices);
-        QSGGeometry::ColoredPoint2D* v = node->geometry()->vertexDataAsColoredPoint2D();
-        for (const fw::qt::TRecordedFill& f : FFills) {
-            const QRgb c = qPremultiply(QColor::fromRgba(f.Color).rgba());
-            const auto channel = [&](int x) { return static_cast<unsigned char>(x * f.Opacity); };
-            for (int i = 1; i + 1 < f.Count; ++i)
-                for (const int k : {0, i, i + 1})
-                    (v++)->set(f.Points[k].X, f.Points[k].Y, channel(qRed(c)), channel(qGreen(c)),
-                               channel(qBlue(c)), channel(qAlpha(c)));
-        }
-        node->markDirty(QSGNode::DirtyGeometry);
-        return node;
-    }
-
-private:
-    SevenSegment::TSevSeg FControl{nullptr};
-    std::vector<fw::qt::TRecordedFill> FFills;
-};
 int Shots = 0; // with QUICK_BENCH_SHOTS=<path prefix>, each scene's first frame
 
 class Scene {
@@ -198,15 +96,13 @@ public:
             std::fprintf(stderr, "quick_bench: %s\n", qPrintable(component.errorString()));
             std::exit(2);
         }
-        FRoot->setParentItem(FWindow.contentItem());
         FWindow.setGeometry(0, 0, size.width(), size.height());
         FWindow.contentItem()->setSize(size);
         FWindow.setColor(Qt::black);
         if (FSoftware) {
-            // The software scene graph needs no initialize(), which would
-            // look for a graphics device.
             FImage = QImage(size, QImage::Format_ARGB32_Premultiplied);
             FWindow.setRenderTarget(QQuickRenderTarget::fromPaintDevice(&FImage));
+            FControl.initialize();
         } else {
             FContext.setFormat(QSurfaceFormat::defaultFormat());
             FContext.create();
@@ -222,10 +118,16 @@ public:
             FControl.initialize();
             FWindow.setRenderTarget(QQuickRenderTarget::fromOpenGLTexture(FTexture, size));
         }
-        Frame();
-        if (qEnvironmentVariableIsSet("QUICK_BENCH_SHOTS"))
-            Shot().save(qEnvironmentVariable("QUICK_BENCH_SHOTS") + QString::number(++Shots) +
-                        QStringLiteral(".png"));
+        // Into the window once its scene graph is there: a Canvas asks for it
+        // when it arrives, and paints nothing without it.
+        FRoot->setParentItem(FWindow.contentItem());
+        // A Repeater's items are the grid's child items, not its QObject children.
+        for (QQuickItem* child : FRoot->childItems())
+            if (child->objectName() == QLatin1String("display")) FDisplays.push_back(child);
+        // The grid lays the displays out in reading order.
+        std::sort(FDisplays.begin(), FDisplays.end(), [](QQuickItem* a, QQuickItem* b) {
+            return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+        });
     }
 
     // What the last frame shows.
@@ -247,10 +149,14 @@ public:
         return image.mirrored();
     }
 
-    QQuickItem& Root() { return *FRoot; }
+    // The displays, in reading order.
+    const std::vector<QQuickItem*>& Displays() const { return FDisplays; }
 
     // One frame, finished: on OpenGL until the GPU (Mesa's, on the CPU) is done.
     void Frame() {
+        // What a window's event loop does between frames: a Canvas, for one,
+        // hears that it may paint through a queued call.
+        QCoreApplication::processEvents();
         if (!FSoftware) FContext.makeCurrent(&FSurface);
         FControl.polishItems();
         FControl.beginFrame();
@@ -258,6 +164,12 @@ public:
         FControl.render();
         FControl.endFrame();
         if (!FSoftware) FContext.functions()->glFinish();
+    }
+
+    void SaveShot() {
+        if (qEnvironmentVariableIsSet("QUICK_BENCH_SHOTS"))
+            Shot().save(qEnvironmentVariable("QUICK_BENCH_SHOTS") + QString::number(++Shots) +
+                        QStringLiteral(".png"));
     }
 
 private:
@@ -271,198 +183,286 @@ private:
     QQuickWindow FWindow;
     bool FSoftware = true;
     std::unique_ptr<QQuickItem> FRoot;
+    std::vector<QQuickItem*> FDisplays;
 };
 
-QByteArray OurScene(int digits, int width) {
-    return QStringLiteral("import QtQuick\nimport SevenSegment\n"
-                          "SevenSegmentDisplay { width: %1; height: %2; digitCount: %3 }")
-        .arg(width)
-        .arg(Height)
-        .arg(digits)
-        .toUtf8();
+// The look every contender draws: cells Width / Digits wide less a gap, lit
+// segments in lime, unlit ones in green at 0.1, as our item's defaults.
+struct Look {
+    double Cell, Gap, Thickness, SegmentGap;
+    static Look Of(const Row& row) {
+        const double gap = 8.0 * Height / 80;
+        const double cell = (double(row.Width) - gap * (row.Digits - 1)) / row.Digits;
+        return {cell, gap, std::min(10.0, cell / 4), 1};
+    }
+};
+
+// The polygons of the seven segments of a cell, in QML's JavaScript, as a
+// function segments(w, h, t, g) returning [a, b, c, d, e, f, g] lists of
+// points: what both drawn peers share.
+constexpr const char* SegmentsJs = R"(
+    function segments(w, h, t, g) {
+        function across(x0, x1, y) {
+            x0 += g; x1 -= g; var s = t / 2;
+            return [x0, y, x0 + s, y - s, x1 - s, y - s, x1, y, x1 - s, y + s, x0 + s, y + s];
+        }
+        function down(x, y0, y1) {
+            y0 += g; y1 -= g; var s = t / 2;
+            return [x, y0, x + s, y0 + s, x + s, y1 - s, x, y1, x - s, y1 - s, x - s, y0 + s];
+        }
+        var l = t / 2, r = w - t / 2, top = t / 2, mid = h / 2, bottom = h - t / 2;
+        return [across(l, r, top), down(r, top, mid), down(r, mid, bottom), across(l, r, bottom),
+                down(l, mid, bottom), down(l, top, mid), across(l, r, mid)];
+    }
+    readonly property var codes: [0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f]
+)";
+
+// One display of each kind as an inline component named Display, taking the
+// text of its cells (ours takes the value).
+QString DisplayComponent(const std::string& kind, const Row& row) {
+    const Look look = Look::Of(row);
+    const QString size = QStringLiteral("width: %1; height: %2").arg(row.Width).arg(Height);
+    if (kind == "ours")
+        return QStringLiteral("component Display: SevenSegmentDisplay { %1; digitCount: %2 }")
+            .arg(size)
+            .arg(row.Digits);
+    if (kind == "empty") return QStringLiteral("component Display: Item { %1 }").arg(size);
+    if (kind == "font")
+        // The largest pixel size at which the row of 8s fits the width and 0.8
+        // of the height, right aligned, the unlit 8s at the control's default
+        // faintness.
+        return QStringLiteral(
+                   "component Display: Item {\n"
+                   "  %1\n"
+                   "  property alias text: lit.text\n"
+                   "  FontMetrics { id: m; font.family: 'DSEG7 Classic'; font.pixelSize: 100 }\n"
+                   "  property int size: Math.max(1, Math.floor(Math.min(0.8 * height,\n"
+                   "    100 * width / m.advanceWidth('%2'))))\n"
+                   "  Text { anchors.fill: parent; horizontalAlignment: Text.AlignRight;\n"
+                   "    verticalAlignment: Text.AlignVCenter; font.family: 'DSEG7 Classic';\n"
+                   "    font.pixelSize: size; color: Qt.rgba(0, 0.5, 0, 0.1); text: '%2' }\n"
+                   "  Text { id: lit; anchors.fill: parent; horizontalAlignment: Text.AlignRight;\n"
+                   "    verticalAlignment: Text.AlignVCenter; font.family: 'DSEG7 Classic';\n"
+                   "    font.pixelSize: size; color: '#00ff00' }\n"
+                   "}\n")
+            .arg(size, QString(row.Digits, QLatin1Char('8')));
+    const QString common = QStringLiteral("  %1\n  property string text\n"
+                                          "  readonly property real cell: %2\n"
+                                          "  readonly property real gap: %3\n"
+                                          "  readonly property var shape: segments(cell, height, "
+                                          "%4, %5)\n%6")
+                               .arg(size)
+                               .arg(look.Cell)
+                               .arg(look.Gap)
+                               .arg(look.Thickness)
+                               .arg(look.SegmentGap)
+                               .arg(QString::fromUtf8(SegmentsJs));
+    if (kind == "shapes")
+        // A Shape per digit, a ShapePath per segment; a new digit changes
+        // fill colours only, which Shapes takes without triangulating again.
+        return QStringLiteral("component Segment: ShapePath {\n"
+                              "  property var points\n"
+                              "  property bool on\n"
+                              "  strokeWidth: -1\n"
+                              "  fillColor: on ? '#00ff00' : Qt.rgba(0, 0.5, 0, 0.1)\n"
+                              "  PathPolyline {\n"
+                              "    path: { var r = [];\n"
+                              "            for (var i = 0; i < points.length; i += 2)\n"
+                              "              r.push(Qt.point(points[i], points[i + 1]));\n"
+                              "            r.push(r[0]); return r; }\n"
+                              "  }\n"
+                              "}\n"
+                              "component Display: Item {\n"
+                              "  id: display\n%1"
+                              "  Row {\n"
+                              "    spacing: display.gap\n"
+                              "    Repeater {\n"
+                              "      model: %2\n"
+                              "      Shape {\n"
+                              "        id: digit\n"
+                              "        width: display.cell; height: display.height\n"
+                              "        readonly property int code: "
+                              "display.codes[display.text.charCodeAt(index) "
+                              "- 48] || 0\n"
+                              "        Segment { points: display.shape[0]; on: digit.code & 1 }\n"
+                              "        Segment { points: display.shape[1]; on: digit.code & 2 }\n"
+                              "        Segment { points: display.shape[2]; on: digit.code & 4 }\n"
+                              "        Segment { points: display.shape[3]; on: digit.code & 8 }\n"
+                              "        Segment { points: display.shape[4]; on: digit.code & 16 }\n"
+                              "        Segment { points: display.shape[5]; on: digit.code & 32 }\n"
+                              "        Segment { points: display.shape[6]; on: digit.code & 64 }\n"
+                              "      }\n"
+                              "    }\n"
+                              "  }\n"
+                              "}\n")
+            .arg(common)
+            .arg(row.Digits);
+    // The canvas: all unlit segments as one path, then all lit ones, so that a
+    // frame is two fills whatever the digits.
+    return QStringLiteral(
+               "component Display: Canvas {\n"
+               "  id: display\n%1"
+               "  onTextChanged: requestPaint()\n"
+               "  onPaint: {\n"
+               "    var ctx = getContext('2d');\n"
+               "    ctx.clearRect(0, 0, width, height);\n"
+               "    for (var pass = 0; pass < 2; ++pass) {\n"
+               "      ctx.beginPath();\n"
+               "      for (var i = 0; i < %2; ++i) {\n"
+               "        var code = codes[text.charCodeAt(i) - 48] || 0, x = i * (cell + gap);\n"
+               "        for (var s = 0; s < 7; ++s) {\n"
+               "          if (((code >> s) & 1) != pass) continue;\n"
+               "          var p = shape[s];\n"
+               "          ctx.moveTo(x + p[0], p[1]);\n"
+               "          for (var k = 2; k < p.length; k += 2) ctx.lineTo(x + p[k], p[k + 1]);\n"
+               "          ctx.closePath();\n"
+               "        }\n"
+               "      }\n"
+               "      ctx.fillStyle = pass ? '#00ff00' : Qt.rgba(0, 0.5, 0, 0.1);\n"
+               "      ctx.fill();\n"
+               "    }\n"
+               "  }\n"
+               "}\n")
+        .arg(common)
+        .arg(row.Digits);
 }
 
-// The font pair, as the widget benchmark's font display: the largest pixel
-// size at which the row of 8s fits the width and 0.8 of the height, right
-// aligned, the unlit 8s at the control's default faintness.
-QByteArray FontScene(int digits, int width) {
-    return QStringLiteral(
-               "import QtQuick\n"
-               "Item {\n"
-               "  width: %1; height: %2\n"
-               "  property alias text: lit.text\n"
-               "  FontMetrics { id: m; font.family: 'DSEG7 Classic'; font.pixelSize: 100 }\n"
-               "  property int size: Math.max(1, Math.floor(Math.min(0.8 * height,\n"
-               "    100 * width / m.advanceWidth('%3'))))\n"
-               "  Text { anchors.fill: parent; horizontalAlignment: Text.AlignRight;\n"
-               "    verticalAlignment: Text.AlignVCenter; font.family: 'DSEG7 Classic';\n"
-               "    font.pixelSize: size; color: Qt.rgba(0, 0.5, 0, 0.1); text: '%3' }\n"
-               "  Text { id: lit; anchors.fill: parent; horizontalAlignment: Text.AlignRight;\n"
-               "    verticalAlignment: Text.AlignVCenter; font.family: 'DSEG7 Classic';\n"
-               "    font.pixelSize: size; color: '#00ff00' }\n"
-               "}")
-        .arg(width)
-        .arg(Height)
-        .arg(QString(digits, QLatin1Char('8')))
+QByteArray SceneQml(const std::string& kind, const Row& row) {
+    return QStringLiteral("import QtQuick\nimport QtQuick.Shapes\nimport SevenSegment\n"
+                          "Grid {\n  columns: %1\n%2\n"
+                          "  Repeater { model: %3; Display { objectName: 'display' } }\n}\n")
+        .arg(row.Columns)
+        .arg(DisplayComponent(kind, row))
+        .arg(row.Count)
         .toUtf8();
 }
 
 QQmlEngine* Engine = nullptr;
 
-double Median(std::vector<double>& samples) {
+double Median(std::vector<double> samples) {
     if (samples.empty()) return 0;
     const auto mid = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
     std::nth_element(samples.begin(), mid, samples.end());
     return *mid;
 }
 
+// The cells' text: the value behind leading zeros.
+QString CellText(int digits, std::int32_t value) {
+    const QString text = QString::number(value);
+    return QString(std::max<qsizetype>(0, digits - text.size()), QLatin1Char('0')) + text;
+}
+
+constexpr const char* Kinds[] = {"empty", "ours", "font", "shapes", "canvas"};
+
 struct Contender {
-    const char* Name;
+    std::string Kind;
     std::unique_ptr<Scene> Frames;
-    std::function<void(std::size_t)> Take;
+    std::vector<double> Seconds; // CPU time of each step
 };
 
-// The contenders take turns within every iteration, each step (a new value,
-// one frame) timed on its own, in an order shuffled anew each iteration; the
-// median step is the contender's time. As in the widget benchmark.
-void SideBySide(benchmark::State& state, std::vector<Contender>& contenders, std::size_t values) {
-    using Clock = std::chrono::steady_clock;
-    std::vector<std::vector<double>> seconds(contenders.size());
-    for (Contender& c : contenders)
-        for (std::size_t k = 0; k < values; ++k) {
-            c.Take(k);
-            c.Frames->Frame();
+// Random values for every display, a new set each step: values[step][display].
+struct Values {
+    std::vector<std::vector<std::int32_t>> Numbers;
+    std::vector<std::vector<QString>> Texts;
+    Values(const Row& row, std::size_t steps) {
+        std::minstd_rand random(20240601);
+        const std::int32_t top = row.Digits >= 9 ? INT32_MAX : Repeat9(row.Digits);
+        std::uniform_int_distribution<std::int32_t> pick(0, top);
+        Numbers.resize(steps);
+        Texts.resize(steps);
+        for (std::size_t s = 0; s < steps; ++s)
+            for (int d = 0; d < row.Count; ++d) {
+                Numbers[s].push_back(pick(random));
+                Texts[s].push_back(CellText(row.Digits, Numbers[s].back()));
+            }
+    }
+    static std::int32_t Repeat9(int digits) {
+        std::int32_t v = 0;
+        for (int i = 0; i < digits; ++i)
+            v = v * 10 + 9;
+        return v;
+    }
+};
+
+void Take(Contender& c, const Values& values, std::size_t step) {
+    const auto& displays = c.Frames->Displays();
+    for (std::size_t d = 0; d < displays.size(); ++d) {
+        if (c.Kind == "ours")
+            static_cast<SevenSegment::SevenSegmentDisplay*>(displays[d])
+                ->setValue(values.Numbers[step][d]);
+        else if (c.Kind != "empty")
+            displays[d]->setProperty("text", values.Texts[step][d]);
+    }
+}
+
+std::vector<Contender> MakeContenders(const Row& row) {
+    std::vector<Contender> contenders;
+    const QSize size(row.Width * row.Columns,
+                     Height * ((row.Count + row.Columns - 1) / row.Columns));
+    // QUICK_BENCH_KINDS=empty,ours narrows the contenders, for a profiler.
+    const QByteArray only = qgetenv("QUICK_BENCH_KINDS");
+    for (const char* kind : Kinds) {
+        if (!only.isEmpty() && !only.split(',').contains(kind)) continue;
+        Contender c{kind, std::make_unique<Scene>(*Engine, SceneQml(kind, row), size), {}};
+        if (c.Kind != "empty" && int(c.Frames->Displays().size()) != row.Count) {
+            std::fprintf(stderr, "quick_bench: %s has %zu displays, not %d\n", kind,
+                         c.Frames->Displays().size(), row.Count);
+            std::exit(2);
         }
+        contenders.push_back(std::move(c));
+    }
+    return contenders;
+}
+
+constexpr std::size_t Steps = 64;
+
+void NewValue(benchmark::State& state, Row row) {
+    const Values values(row, Steps);
+    std::vector<Contender> contenders = MakeContenders(row);
+    for (Contender& c : contenders) {
+        for (std::size_t k = 0; k < Steps; ++k) {
+            Take(c, values, k);
+            c.Frames->Frame();
+            if (k == 0) c.Frames->SaveShot();
+        }
+    }
     std::vector<std::size_t> order(contenders.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::minstd_rand random(20240601);
     std::size_t k = 0;
     for (auto _ : state) {
-        k = (k + 1) % values;
+        k = (k + 1) % Steps;
         std::shuffle(order.begin(), order.end(), random);
         for (const std::size_t i : order) {
-            const auto start = Clock::now();
-            contenders[i].Take(k);
-            contenders[i].Frames->Frame();
-            seconds[i].push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            Contender& c = contenders[i];
+            const double start = CpuNow();
+            Take(c, values, k);
+            c.Frames->Frame();
+            c.Seconds.push_back(CpuNow() - start);
         }
     }
-    for (std::size_t i = 0; i < contenders.size(); ++i)
-        state.counters[contenders[i].Name] = Median(seconds[i]);
-}
-
-QByteArray GeometryScene(int digits, int width) {
-    return QStringLiteral("import QtQuick\nimport BenchOnly\n"
-                          "GeometryDisplay { width: %1; height: %2; digitCount: %3 }")
-        .arg(width)
-        .arg(Height)
-        .arg(digits)
-        .toUtf8();
-}
-
-std::vector<Contender> MakeContenders(const Row& row, const std::vector<std::int32_t>& values,
-                                      std::vector<QString>& texts) {
-    for (const std::int32_t v : values)
-        texts.push_back(CellText(row.Digits, v));
-    std::vector<Contender> contenders;
-    const QSize size(row.Width, Height);
-    auto ours = std::make_unique<Scene>(*Engine, OurScene(row.Digits, row.Width), size);
-    auto* item = qobject_cast<SevenSegment::SevenSegmentDisplay*>(&ours->Root());
-    if (!item) {
-        std::fputs("quick_bench: the module's items are not the linked ones\n", stderr);
-        std::exit(2);
-    }
-    contenders.push_back(
-        {"ours", std::move(ours), [item, &values](std::size_t k) { item->setValue(values[k]); }});
-    auto font = std::make_unique<Scene>(*Engine, FontScene(row.Digits, row.Width), size);
-    QQuickItem* pair = &font->Root();
-    contenders.push_back({"font", std::move(font),
-                          [pair, &texts](std::size_t k) { pair->setProperty("text", texts[k]); }});
-    if (!Software) {
-        auto geometry =
-            std::make_unique<Scene>(*Engine, GeometryScene(row.Digits, row.Width), size);
-        QQuickItem* mesh = &geometry->Root();
-        contenders.push_back({"geometry", std::move(geometry), [mesh, &values](std::size_t k) {
-                                  mesh->setProperty("value", values[k]);
-                              }});
-    }
-    return contenders;
-}
-
-void NewValue(benchmark::State& state, Row row, ValueClass c) {
-    const std::vector<std::int32_t> values = ValuesOf(c, row.Digits);
-    std::vector<QString> texts;
-    std::vector<Contender> contenders = MakeContenders(row, values, texts);
-    SideBySide(state, contenders, values.size());
-}
-
-std::string RowName(const Row& row, ValueClass c) {
-    return "NewValue/" + std::to_string(row.Digits) + "x" + std::to_string(row.Width) + "/" +
-           ClassName(c);
-}
-
-// 100 eight-digit displays in one window, each showing a new random value 60
-// times a second: the process's CPU seconds per second of that, Qt's threads
-// and Mesa's included, for ours and for 100 font pairs.
-double DashboardCpu(bool ours) {
-    constexpr int Columns = 10, Count = 100, Frames = 120, PerSecond = 60;
-    QByteArray qml = "import QtQuick\nimport SevenSegment\nGrid { columns: 10\n";
-    for (int i = 0; i < Count; ++i) {
-        if (ours)
-            qml += "SevenSegmentDisplay { width: 400; height: 80; digitCount: 8 }\n";
-        else
-            qml += "Loader { sourceComponent: pair }\n";
-    }
-    if (!ours) {
-        const QByteArray pair = FontScene(8, 400);
-        qml += "Component { id: pair\n" + pair.mid(pair.indexOf("Item {")) + "}\n";
-    }
-    qml += "}\n";
-    Scene scene(*Engine, qml, QSize(400 * Columns, Height * Count / Columns));
-    std::vector<QQuickItem*> items;
-    for (QQuickItem* child : scene.Root().childItems()) {
-        if (ours) {
-            if (qobject_cast<SevenSegment::SevenSegmentDisplay*>(child)) items.push_back(child);
-        } else if (auto* loaded = child->property("item").value<QQuickItem*>()) {
-            items.push_back(loaded);
-        }
-    }
-    std::minstd_rand random(20240601);
-    std::uniform_int_distribution<std::int32_t> pick(10000000, 99999999);
-    auto step = [&] {
-        for (QQuickItem* item : items) {
-            const std::int32_t v = pick(random);
-            if (ours)
-                static_cast<SevenSegment::SevenSegmentDisplay*>(item)->setValue(v);
-            else
-                item->setProperty("text", CellText(8, v));
-        }
-        scene.Frame();
-    };
-    for (int i = 0; i < 10; ++i)
-        step();
-    timespec start{}, end{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
-    for (int i = 0; i < Frames; ++i)
-        step();
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
-    const double cpu =
-        double(end.tv_sec - start.tv_sec) + 1e-9 * double(end.tv_nsec - start.tv_nsec);
-    return cpu / (double(Frames) / PerSecond);
+    const double empty = Median(contenders[0].Seconds);
+    state.counters["empty"] = empty;
+    for (std::size_t i = 1; i < contenders.size(); ++i)
+        state.counters[contenders[i].Kind] = Median(contenders[i].Seconds) - empty;
 }
 
 // Allocations on the rendering thread (the only one: the render control
-// renders on it) while a new value is shown, once the picture exists.
-std::uint64_t FrameAllocations(Contender& c, std::size_t values) {
-    for (std::size_t k = 0; k < 2 * values; ++k) {
-        c.Take(k % values);
+// renders on it) while a new value is shown, once the scene is warm.
+std::uint64_t FrameAllocations(const Row& row) {
+    const Values values(row, Steps);
+    Contender c{"ours",
+                std::make_unique<Scene>(*Engine, SceneQml("ours", row), QSize(row.Width, Height)),
+                {}};
+    for (std::size_t k = 0; k < 2 * Steps; ++k) {
+        Take(c, values, k % Steps);
         c.Frames->Frame();
     }
     std::uint64_t most = 0;
-    for (std::size_t k = 0; k < values; ++k) {
+    for (std::size_t k = 0; k < Steps; ++k) {
         const bench::AllocationCounter count;
-        c.Take(k);
+        Take(c, values, k);
         c.Frames->Frame();
         most = std::max(most, count.Count());
     }
@@ -493,100 +493,42 @@ int main(int argc, char** argv) {
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral(SEVSEG_QML_DIR));
     Engine = &engine;
-    qmlRegisterType<GeometryDisplay>("BenchOnly", 1, 0, "GeometryDisplay");
 
     for (const Row& row : Rows)
-        for (const ValueClass c : Classes)
-            benchmark::RegisterBenchmark(RowName(row, c).c_str(), NewValue, row, c)
-                ->Unit(benchmark::kMicrosecond)
-                ->UseRealTime();
+        benchmark::RegisterBenchmark(RowName(row).c_str(), NewValue, row)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
     benchmark::Initialize(&argc, argv);
     Summary reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\nScene graph: %s. New value until the frame is rendered, median step:\n",
+    std::printf("\nScene graph: %s. CPU per frame above an empty frame of the same window, every "
+                "display a new value each frame (median step):\n",
                 Software ? "software" : "OpenGL (RHI)");
+    std::printf("%-10s %9s %9s %9s %9s %9s  %s\n", "row", "empty", "ours", "font", "shapes",
+                "canvas", "ours / best peer");
     bool met = true;
     for (const Row& row : Rows) {
-        std::printf("%3d digits, %4dx%d:", row.Digits, row.Width, Height);
-        for (const ValueClass c : Classes) {
-            auto& counters = reporter.Counters[RowName(row, c)];
-            if (counters.empty()) continue;
-            const double ours = counters["ours"], font = counters["font"];
-            const double ratio = font > 0 ? ours / font : 0;
-            met = met && ratio <= Goal;
-            std::printf("  %s %.0f us / %.0f us = %.2f", ClassName(c), ours * 1e6, font * 1e6,
-                        ratio);
-            if (counters.count("geometry"))
-                std::printf(" (geometry %.0f us)", counters["geometry"] * 1e6);
-        }
-        std::printf("\n");
+        auto& counters = reporter.Counters[RowName(row)];
+        if (counters.empty()) continue;
+        double best = 0;
+        for (const char* peer : {"font", "shapes", "canvas"})
+            if (counters.count(peer) && (best == 0 || counters[peer] < best)) best = counters[peer];
+        const double ratio = best > 0 ? counters["ours"] / best : 0;
+        met = met && ratio <= Goal;
+        std::printf("%3d x %-4d %7.0f us %7.0f us %7.0f us %7.0f us %7.0f us  %.2f\n", row.Count,
+                    row.Digits, counters["empty"] * 1e6, counters["ours"] * 1e6,
+                    counters["font"] * 1e6, counters["shapes"] * 1e6, counters["canvas"] * 1e6,
+                    ratio);
     }
-    const double dashOurs = DashboardCpu(true), dashFont = DashboardCpu(false);
-    std::printf("Dashboard, 100 items 8 digits 400x80, 60 new values a second each: ours %.2f "
-                "CPU s/s, font pair %.2f CPU s/s = %.2f\n",
-                dashOurs, dashFont, dashOurs / dashFont);
-    met = met && dashOurs <= Goal * dashFont;
+    if (!Software)
+        std::printf("Goal on OpenGL (ours <= %.1f x the best peer in every row): %s\n", Goal,
+                    met ? "met" : "NOT met");
 
-    // How far each way of drawing strays from the control's polygons filled
-    // one by one with QPainter (antialiased), on a frame of 8 digits.
-    {
-        const QSize size(400, Height);
-        SevenSegment::TSevSeg control(nullptr);
-        control.SetDigitCount(8);
-        control.SetSize(400, Height);
-        control.SetValue(12345678);
-        QImage reference(size, QImage::Format_ARGB32_Premultiplied);
-        reference.fill(Qt::black);
-        {
-            QPainter painter(&reference);
-            fw::qt::TQtCanvas canvas(painter);
-            control.PaintTo(canvas);
-        }
-        auto worst = [&](const QByteArray& qml) {
-            Scene scene(*Engine, qml, size);
-            scene.Root().setProperty("value", 12345678);
-            scene.Frame();
-            const QImage shown = scene.Shot().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            // Our item's lengths scale with its cells: its own control is the
-            // one to fill polygon by polygon.
-            QImage own = reference;
-            if (auto* item = qobject_cast<SevenSegment::SevenSegmentDisplay*>(&scene.Root())) {
-                own.fill(Qt::black);
-                QPainter painter(&own);
-                fw::qt::TQtCanvas canvas(painter);
-                item->control().PaintTo(canvas);
-            }
-            int most = 0;
-            for (int y = 0; y < size.height(); ++y)
-                for (int x = 0; x < size.width(); ++x) {
-                    const QRgb a = own.pixel(x, y), b = shown.pixel(x, y);
-                    most =
-                        std::max({most, std::abs(qRed(a) - qRed(b)),
-                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-                }
-            return most;
-        };
-        std::printf("Largest difference from the polygons filled one by one, 8 digits 400x80, "
-                    "per channel: ours %d/255",
-                    worst(OurScene(8, 400)));
-        std::printf(", geometry nodes %d/255%s\n", worst(GeometryScene(8, 400)),
-                    Software ? " (the software scene graph draws none of it)" : "");
-    }
-
-    std::vector<std::int32_t> values = ValuesOf(ValueClass::Random, 8);
-    std::vector<QString> texts;
-    std::vector<Contender> contenders = MakeContenders({8, 400}, values, texts);
-    const std::uint64_t ours = FrameAllocations(contenders[0], values.size());
-    const std::uint64_t font = FrameAllocations(contenders[1], values.size());
-    std::printf("Heap allocations of a frame with a new value (most of 64, operator new%s): "
-                "ours %llu, font pair %llu\n",
-                bench::AllocationCounter::CountsMalloc() ? " and malloc" : "",
-                static_cast<unsigned long long>(ours), static_cast<unsigned long long>(font));
-    std::printf("Goal (ours <= %.1f x the font pair in every row and the dashboard): %s\n", Goal,
-                met ? "met" : "NOT met");
+    const std::uint64_t allocations = FrameAllocations({1, 8, 400, 1});
+    std::printf("Heap allocations of a frame with a new value, 8 digits (most of %zu, operator "
+                "new%s): %llu\n",
+                Steps, bench::AllocationCounter::CountsMalloc() ? " and malloc" : "",
+                static_cast<unsigned long long>(allocations));
     return 0;
 }
-
-#include "QuickBench.moc"
-

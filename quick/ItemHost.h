@@ -1,7 +1,7 @@
 #pragma once
 
 // What the two items share: the bridge from a control's repaint requests to
-// the item, the picture the scene graph shows, colour conversion and
+// the item, the node the scene graph shows, colour conversion and
 // accessibility.
 
 #include "ControlBridge.h"
@@ -9,45 +9,32 @@
 
 #include "SevenSegment/components/SevenSegment.h"
 #include "SevenSegment/framework/core/Control.h"
-#include "SevenSegment/paint/FillRecorder.h"
-#include "SevenSegment/paint/ScreenPainter.h"
+
+#include "scenegraph/ItemFills.h"
 
 #include <QAccessible>
 #include <QColor>
-#include <QImage>
-#include <QPainter>
-#include <QPoint>
 #include <QPointer>
 #include <QQuickItem>
-#include <QRect>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 class QSGNode;
 class QQuickWindow;
 
+// Not SevenSegment::detail, where the widgets keep helpers of the same names:
+// a static program that links both faces would have each defined twice.
 namespace SevenSegment::quick {
 
-// Where the item's pixels land on the window's device: what the picture has
-// to be painted for. A change of the whole-pixel part alone moves the picture
-// without painting it again; any other change paints it anew.
-struct Placement {
-    qreal Ratio = 0;        // device pixels per item unit; 0 while there is no window
-    bool Translated = true; // the item is only shifted against the window
-    QPointF Fraction;       // of the item's origin, in device pixels, [0, 1)
-    QRect Visible;          // device pixels to paint, relative to the whole-pixel origin
-    friend bool operator==(const Placement&, const Placement&) = default;
-};
-
-// The item's ear on its control and the painter of its picture. The control
-// tells after every stored change; the item then learns what changed through
-// Changed and is scheduled for a new frame. The picture is painted during the
-// scene graph's synchronisation, while the item's thread waits, so the render
-// thread never reads the control.
+// The item's ear on its control and the maker of its node. The control tells
+// after every stored change; the item then learns what changed through
+// Changed and is scheduled for a new frame. The control's fills are recorded
+// during the scene graph's synchronisation, while the item's thread waits, so
+// the render thread never reads the control.
 class ItemHost final : public faces::ControlBridge {
 public:
     ItemHost(QQuickItem& item, fw::TControl& control, std::function<void()> changed);
@@ -62,14 +49,10 @@ public:
     void WindowChanged(QQuickWindow* window);
     // The frame's node for the item: the scene graph's updatePaintNode.
     QSGNode* UpdateNode(QSGNode* old);
-    // The fills may cover other pixels than before: anything changed but the
-    // value and the colours, or, with unlit segments at opacity 0 (which
-    // draw nothing), the value too. The item tells; a new size is known here.
+    // The fills may have other shapes than before: anything changed but the
+    // value and the colours. The item tells; a new size is known here.
     void ShapeChanged() { FBoundsKnown = false; }
-    // Paints the control with a painter set up for the item, on the item's
-    // thread while the scene graph renders.
-    void PaintDirect(QPainter& painter);
-    // Forgets the picture, so that the next frame paints it afresh.
+    // Schedules a new frame for the item.
     void Invalidate();
 
     // Gives the item its accessible role, once its engine can be asked for
@@ -80,23 +63,26 @@ public:
     // Names the item after what it shows, unless the program named it.
     void ShowName(const QString& name);
 
-    // Where the item would be painted now.
-    Placement Measure();
+    // The part of the item a frame records, in item units: the item's
+    // rectangle, less what lies further than a window's size outside the
+    // window (a row of millions of cells sends only what can show).
+    QRectF RecordedArea(qreal windows = 1) const;
 
 private:
     void Invalidated() override { Invalidate(); }
+    // Before each frame: whether the node still fits where the item is now.
     void CheckPlacement();
-    // What the control's fills cover, in its own units.
-    QRectF Bounds();
+    // Device pixels per item unit, in the item's narrowest direction.
+    qreal DeviceScale() const;
 
     QQuickItem& FItem;
-    fw::qt::TScreenPainter FPainter; // used only while the scene graph synchronises
-    Placement FPainted;              // what the current picture was painted for
-    bool FDirty = true;
-    QMetaObject::Connection FFrames;
-    std::vector<fw::qt::TRecordedFill> FFills; // for Bounds, kept so that they are reused
-    QRectF FBounds;
+    // False while the shapes may have changed since the last frame.
     bool FBoundsKnown = false;
+    QMetaObject::Connection FFrames;
+    ItemFills FFills;        // used only while the scene graph synchronises
+    QRectF FRecorded;        // what the last frame recorded
+    bool FCut = false;       // and whether that was less than the item
+    qreal FPaintedScale = 0; // the device scale a software node reaches past the item for
     QPointer<QObject> FAccessible;
     QString FNameShown;
 };

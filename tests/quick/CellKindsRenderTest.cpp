@@ -1,6 +1,9 @@
 // 14- and 16-segment cells and slanted rows as the scene graph shows them, on
 // whichever backend and device pixel ratio the run was started with: the
-// window's own pixels against each polygon filled straight onto an image.
+// window's own pixels against each polygon filled straight onto an image:
+// within 2/255 everywhere on the software scene graph; on RHI, where a
+// shader works out each pixel's coverage exactly and QPainter samples it,
+// within 2/255 on at least 99.5 % of the item's pixels and 16/255 on all.
 
 #include "SevenSegment/paint/QtCanvas.h"
 
@@ -17,6 +20,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -28,20 +32,29 @@ using SevenSegment::SevenSegmentDisplay;
 namespace {
 
 constexpr int Tolerance = 2;
+constexpr int RhiTolerance = 16;
+constexpr double RhiShareBeyondTolerance = 0.005;
 const QColor Background(30, 30, 40);
 
-int WorstDifference(const QImage& expected, const QImage& actual, QPoint& where) {
-    if (expected.size() != actual.size()) return 256;
-    int worst = 0;
+struct Difference {
+    int Worst = 0;
+    QPoint Where;
+    long Beyond = 0; // pixels more than Tolerance off
+};
+
+Difference Compare(const QImage& expected, const QImage& actual) {
+    Difference d;
+    if (expected.size() != actual.size()) return {256, {}, LONG_MAX};
     for (int y = 0; y < expected.height(); ++y)
         for (int x = 0; x < expected.width(); ++x) {
             const QRgb e = expected.pixel(x, y), a = actual.pixel(x, y);
-            const int d =
+            const int off =
                 std::max({std::abs(qRed(e) - qRed(a)), std::abs(qGreen(e) - qGreen(a)),
                           std::abs(qBlue(e) - qBlue(a)), std::abs(qAlpha(e) - qAlpha(a))});
-            if (d > worst) worst = d, where = QPoint(x, y);
+            if (off > Tolerance) ++d.Beyond;
+            if (off > d.Worst) d.Worst = off, d.Where = QPoint(x, y);
         }
-    return worst;
+    return d;
 }
 
 } // namespace
@@ -88,10 +101,17 @@ TEST(CellKindsRender, LooksLikeEachPolygonFilledStraightOntoTheWindow) {
             fw::qt::TQtCanvas canvas(painter);
             d->control().PaintTo(canvas);
         }
-        QPoint where;
-        EXPECT_LE(WorstDifference(expected, shown, where), Tolerance)
+        const Difference off = Compare(expected, shown);
+        const double itemPixels = d->width() * d->height() * ratio * ratio;
+        const bool software = backend == "software";
+        EXPECT_LE(off.Worst, software ? Tolerance : RhiTolerance)
             << backend << " at ratio " << ratio << ", round " << round << ": " << d->segmentCount()
             << " segments at " << d->slant() << " degrees showing " << d->shownText().toStdString()
-            << ", worst at device pixel (" << where.x() << ", " << where.y() << ")";
+            << ", worst at device pixel (" << off.Where.x() << ", " << off.Where.y() << ")";
+        if (!software) {
+            EXPECT_LE(off.Beyond, RhiShareBeyondTolerance * itemPixels)
+                << "round " << round << " at ratio " << ratio << ": " << off.Beyond << " of "
+                << itemPixels << " pixels more than " << Tolerance << "/255 off";
+        }
     }
 }
