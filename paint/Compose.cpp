@@ -64,19 +64,36 @@ void WriteBand(const float* From, int Width, int Rows, std::uint8_t* Dst, qsizet
 
 bool ComposeLook(const TShape& Shape, const std::uint32_t* Sources, std::uint8_t* Dst,
                  qsizetype Stride, TStore& St) {
-    const int Width = Shape.Width, Height = Shape.Height;
-    if (Width <= 0 || Height <= 0) return true;
+    return ComposePart(Shape, Sources, {0, 0, Shape.Width, Shape.Height}, Dst, Stride, St);
+}
+
+bool ComposePart(const TShape& Shape, const std::uint32_t* Sources, const TRect& Part,
+                 std::uint8_t* Dst, qsizetype Stride, TStore& St) {
+    const TRect R{std::max(Part.Left, 0), std::max(Part.Top, 0), std::min(Part.Right, Shape.Width),
+                  std::min(Part.Bottom, Shape.Height)};
+    if (R.Empty()) return true;
+    // The part is composed as a cell of its own: every fill moved by the
+    // part's corner, so that each pixel comes out as in the whole look.
+    const int Width = R.Right - R.Left, Height = R.Bottom - R.Top;
     const int BandRows = std::clamp(int(ScratchFloats / (4 * std::size_t(Width))), 1, Height);
     float* Scratch = St.Scratch(std::size_t(BandRows) * std::size_t(Width) * 4);
     if (!Scratch) return false;
+    Dst += qsizetype(R.Top) * Stride + qsizetype(R.Left) * 4;
     // In the order the control painted its fills, so overlaps come out as on
     // a plain paint.
     for (int Band = 0; Band < Height; Band += BandRows) {
         const int BandEnd = std::min(Height, Band + BandRows);
         std::fill_n(Scratch, std::size_t(BandEnd - Band) * std::size_t(Width) * 4, 0.0f);
-        for (std::size_t K = 0; K < Shape.Fills.size(); ++K)
-            if ((Sources[K] >> 24) != 0)
-                BlendFill(Shape.Fills[K], Sources[K], Width, Band, BandEnd, Scratch);
+        for (std::size_t K = 0; K < Shape.Fills.size(); ++K) {
+            if ((Sources[K] >> 24) == 0) continue;
+            const TShapeFill& F = Shape.Fills[K];
+            const TRect& C = F.Mask->Covered;
+            if (F.X + C.Right <= R.Left || F.X + C.Left >= R.Right || F.Y + C.Bottom <= R.Top ||
+                F.Y + C.Top >= R.Bottom)
+                continue; // nothing of it in the part
+            BlendFill({F.Mask, F.X - R.Left, F.Y - R.Top}, Sources[K], Width, Band, BandEnd,
+                      Scratch);
+        }
         WriteBand(Scratch, Width, BandEnd - Band, Dst + qsizetype(Band) * Stride, Stride);
     }
     return true;

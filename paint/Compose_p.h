@@ -18,4 +18,10 @@ namespace SevenSegment::fw::qt {
 bool ComposeLook(const TShape& Shape, const std::uint32_t* Sources, std::uint8_t* Dst,
                  qsizetype Stride, TStore& St);
 
+// The same for the pixels of Part alone (in the cell's pixels, cut to it),
+// written where they lie in the cell at Dst: each pixel as the whole look
+// has it.
+bool ComposePart(const TShape& Shape, const std::uint32_t* Sources, const TRect& Part,
+                 std::uint8_t* Dst, qsizetype Stride, TStore& St);
+
 } // namespace SevenSegment::fw::qt

@@ -115,6 +115,10 @@ std::uint64_t HashOf(const std::vector<std::uint32_t>& Sources) {
     return D.Finish().first;
 }
 
+// More fills than two cells of 16 segments with their points: a cell that
+// holds more joins several digits.
+constexpr std::size_t RareCellFills = 2 * 18;
+
 // The pixels of the cell that a fill may cover: its mask's covered
 // rectangle, placed in the cell and cut to it.
 TRect Reach(const TShape& S, const TShapeFill& F) {
@@ -133,7 +137,10 @@ bool TPaintCache::ShowCell(const TCell& Cell, bool Shown) {
     std::uint32_t* Showing = FCellSources.data() + Cell.First;
     const std::uint64_t Hash = HashOf(FState);
     TStore& St = Store();
-    if (const TLook* L = St.FindLook(&S, Hash, FState)) {
+    const bool Rare = S.Fills.size() > RareCellFills;
+    const TLook* L = St.FindLook(&S, Hash, FState);
+    if (Rare) FRare.Count(L != nullptr);
+    if (L) {
         const std::uint8_t* From = L->Image.constBits();
         const qsizetype FromStride = L->Image.bytesPerLine();
         if (!Shown) {
@@ -153,14 +160,32 @@ bool TPaintCache::ShowCell(const TCell& Cell, bool Shown) {
         std::copy(FState.begin(), FState.end(), Showing);
         return true;
     }
-    if (!ComposeLook(S, FState.data(), At, Stride, St)) return false;
+    // A cell already shown changes only where a fill's source changed, as
+    // above; composing just there gives the same pixels.
+    if (Shown) {
+        for (std::uint32_t K = 0; K < Cell.Count; ++K) {
+            if (FState[K] == Showing[K]) continue;
+            if (!ComposePart(S, FState.data(), Reach(S, S.Fills[K]), At, Stride, St)) return false;
+        }
+    } else if (!ComposeLook(S, FState.data(), At, Stride, St)) {
+        return false;
+    }
     std::copy(FState.begin(), FState.end(), Showing);
     // A copy for the next display or value that shows the same, when the
-    // looks' share of the budget may have it.
-    if (std::int64_t(S.Width) * S.Height * 4 <= St.Budget() / TStore::LookShare) {
-        QImage Look(S.Width, S.Height, QImage::Format_ARGB32_Premultiplied);
-        CopyRows(Look.bits(), Look.bytesPerLine(), At, Stride, std::size_t(S.Width) * 4, S.Height);
-        St.AddLook(&S, Hash, FState, Look);
+    // looks' share of the budget may have it, and unless the cell joins many
+    // digits (decimal points or overlaps can join a whole row into one
+    // cell) whose looks this display has seldom found again.
+    if (std::int64_t(S.Width) * S.Height * 4 <= St.Budget() / TStore::LookShare &&
+        (!Rare || FRare.WorthKeeping())) {
+        if (QImage* Reused = St.ReuseLook(&S, Hash, FState)) {
+            CopyRows(Reused->bits(), Reused->bytesPerLine(), At, Stride,
+                     std::size_t(S.Width) * 4, S.Height);
+        } else {
+            QImage Look(S.Width, S.Height, QImage::Format_ARGB32_Premultiplied);
+            CopyRows(Look.bits(), Look.bytesPerLine(), At, Stride, std::size_t(S.Width) * 4,
+                     S.Height);
+            St.AddLook(&S, Hash, FState, Look);
+        }
     }
     return true;
 }

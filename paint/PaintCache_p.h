@@ -156,6 +156,17 @@ private:
     bool FHeld = false;        // on the store's list of displays with a picture
     std::atomic<std::uint64_t> FLastPaint{0};
     std::vector<std::uint32_t> FState; // a cell's sources, while it is shown
+    // How often this display found the looks of cells that join many digits
+    // in the store: a row of random readings never does, and keeping each
+    // look would only churn the store; a status text that comes back does.
+    struct TRareLooks {
+        std::uint32_t Found = 0, Missed = 0;
+        void Count(bool AFound) {
+            (AFound ? Found : Missed) += 1;
+            if (Missed > 1024) Found /= 2, Missed /= 2;
+        }
+        bool WorthKeeping() const { return Missed <= 8 || Found * 4 >= Missed; }
+    } FRare;
     struct TSourceMemo {
         TAlphaColor Color = 0;
         double Opacity = -1;

@@ -140,11 +140,25 @@ TLook* TStore::FindLook(TShape* Shape, std::uint64_t Hash,
     return nullptr;
 }
 
+QImage* TStore::ReuseLook(TShape* Shape, std::uint64_t Hash,
+                          const std::vector<std::uint32_t>& State) {
+    TLook* Oldest = nullptr;
+    for (TLook* P = FOldest; P && !Oldest; P = P->Newer)
+        if (P->Shape == Shape) Oldest = P;
+    if (!Oldest || Oldest->State.size() != State.size()) return nullptr;
+    if (Shape->Looks.size() < MaxLooksPerShape && FLookBytes + Oldest->Charged <= Budget() / LookShare)
+        return nullptr;
+    Oldest->Hash = Hash;
+    std::copy(State.begin(), State.end(), Oldest->State.begin());
+    Unlink(Oldest);
+    Oldest->Older = FNewest;
+    (FNewest ? FNewest->Newer : FOldest) = Oldest;
+    FNewest = Oldest;
+    return &Oldest->Image;
+}
+
 void TStore::AddLook(TShape* Shape, std::uint64_t Hash, const std::vector<std::uint32_t>& State,
                      const QImage& Image) {
-    // Looks kept for one cell shape at most: enough for every character a
-    // cell shows in two colours; the least recently used goes first.
-    constexpr std::size_t MaxLooksPerShape = 64;
     auto L = std::make_unique<TLook>();
     L->Shape = Shape;
     L->Hash = Hash;

@@ -120,6 +120,15 @@ public:
     // (older looks go first).
     void AddLook(TShape* Shape, std::uint64_t Hash, const std::vector<std::uint32_t>& State,
                  const QImage& Image);
+    // Where a new look of Shape would push out an older look of the same
+    // shape (the shape has its most looks, or the looks' share is full),
+    // that look is taken over for State, made the most recently used, and
+    // its image returned to be written anew: no heap for a display whose
+    // readings seldom come back. Null when there is room for a new one.
+    QImage* ReuseLook(TShape* Shape, std::uint64_t Hash, const std::vector<std::uint32_t>& State);
+    // Looks kept for one cell shape at most: enough for every character a
+    // cell shows in two colours; the least recently used goes first.
+    static constexpr std::size_t MaxLooksPerShape = 64;
 
     // Counts Bytes more against the budget for Asker: spare looks go first,
     // the least recently used on, then the pictures of displays not shown
