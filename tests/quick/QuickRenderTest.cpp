@@ -607,6 +607,35 @@ TEST(QuickRender, FadesWithItsOpacityAndItsParents) {
     EXPECT_EQ(hidden, empty);
 }
 
+// A fill that shows nothing (a transparent colour, no unlit opacity) is
+// rasterized as nothing but keeps its place: given a colour again, it shows
+// where it was.
+TEST(QuickRender, FillsThatShowNothingShowAgainWhenColoured) {
+    Scene scene;
+    scene.Shift->setPosition(QPointF(10.5, 10.25));
+    auto* d = scene.Digits;
+    d->setSize(QSizeF(150, 70));
+    d->setValue(-47);
+    scene.Colon->setPosition(QPointF(170, 0));
+    scene.Colon->setSize(QSizeF(9, 40));
+    struct Step {
+        const char* What;
+        std::function<void()> Change;
+    };
+    const Step steps[] = {
+        {"no unlit opacity", [d] { d->setUnlitOpacity(0); }},
+        {"a transparent lit colour", [d] { d->setLitColor(Qt::transparent); }},
+        {"a lit colour again", [d] { d->setLitColor(Qt::red); }},
+        {"an unlit opacity again", [d] { d->setUnlitOpacity(0.3); }},
+        {"a transparent colon", [&scene] { scene.Colon->setLitColor(Qt::transparent); }},
+        {"a colon coloured again", [&scene] { scene.Colon->setLitColor(Qt::yellow); }},
+    };
+    for (const Step& step : steps) {
+        step.Change();
+        EXPECT_TRUE(scene.Check(Placed::Shifted)) << scene.Where() << ": " << step.What;
+    }
+}
+
 // A parent's scale changes only its transform: the item hears nothing of
 // it, and its geometry still reaches every pixel its edges touch.
 TEST(QuickRender, FollowsAParentsScale) {

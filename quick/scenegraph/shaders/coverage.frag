@@ -28,62 +28,75 @@ layout(location = 5) flat in vec4 vCorners1011;
 layout(location = 6) flat in vec4 vColor;
 // This pixel's centre, in the corners' device pixels.
 layout(location = 7) noperspective in vec2 vPixel;
+// Of each edge: x per y along it, and y per x (0 for one all but upright).
+layout(location = 8) flat in vec4 vEdges01;
+layout(location = 9) flat in vec4 vEdges23;
+layout(location = 10) flat in vec4 vEdges45;
+#if CORNERS >= 8
+layout(location = 11) flat in vec4 vEdges67;
+#endif
+#if CORNERS == 12
+layout(location = 12) flat in vec4 vEdges89;
+layout(location = 13) flat in vec4 vEdges1011;
+#endif
 
 layout(location = 0) out vec4 fragColor;
 
-// The integral of clamp(x, -1/2, 1/2), and for edges from a to b, over the
-// rows of the square each passes, the area between it and the square's right
-// side, signed by its direction; for four edges at once, and for two.
-#define COVERAGE_FUNCTIONS(T, B)                                                                   \
-    T rampIntegral(T x)                                                                            \
+// For edges from a to b (b's y given), over the rows of the square each
+// passes, the area between it and the square's right side, signed by its
+// direction; for four edges at once, and for two. Over the passage, from x_a
+// to x_b, the mean of clamp(x, -1/2, 1/2) is exactly the trapezoid's
+// (c_a + c_b) / 2 (c the clamped x) plus (o_a + o_b)(c_b - c_a) / 2 over the
+// passage's width (o what the clamp cut off), which is 0 unless the passage
+// crosses a kink of the clamp. The width is the height times x per y: the
+// height over the width is y per x. An edge all but upright (y per x given
+// as 0) passes less than a thousandth of a pixel across, so what it leaves
+// out is as small.
+#define COVERAGE_FUNCTIONS(T)                                                                      \
+    T edgeAreas(T ax, T ay, T by, T xPerY, T yPerX)                                                \
     {                                                                                              \
-        T a = abs(x);                                                                              \
-        return mix(0.5 * a - 0.125, 0.5 * x * x, lessThanEqual(a, T(0.5)));                        \
-    }                                                                                              \
-    T edgeAreas(T ax, T ay, T bx, T by)                                                            \
-    {                                                                                              \
-        T ex = bx - ax;                                                                            \
-        T ey = by - ay;                                                                            \
         T ya = clamp(ay, -0.5, 0.5);                                                               \
         T yb = clamp(by, -0.5, 0.5);                                                               \
         T dy = yb - ya;                                                                            \
         /* Where the edge enters and leaves those rows (along a row: none). */                     \
-        T slope = ex / mix(T(1.0), ey, notEqual(ey, T(0.0)));                                      \
-        T xa = ax + (ya - ay) * slope;                                                             \
-        T xb = ax + (yb - ay) * slope;                                                             \
-        /* The mean of clamp(x) over the passage, by the integral; for an edge */                  \
-        /* all but upright (or of no length), at its middle. */                                    \
-        B upright = lessThanEqual(abs(ex), 1.0e-3 * abs(ey));                                      \
-        T sloped = 0.5 * dy - (rampIntegral(xb) - rampIntegral(xa)) * ey / mix(ex, T(1.0), upright); \
-        T straight = dy * (0.5 - clamp(0.5 * (xa + xb), -0.5, 0.5));                               \
-        return mix(sloped, straight, upright);                                                     \
+        T xa = ax + (ya - ay) * xPerY;                                                             \
+        T xb = ax + (yb - ay) * xPerY;                                                             \
+        T ca = clamp(xa, -0.5, 0.5);                                                               \
+        T cb = clamp(xb, -0.5, 0.5);                                                               \
+        return dy * (0.5 - 0.5 * (ca + cb)) - 0.5 * ((xa - ca) + (xb - cb)) * (cb - ca) * yPerX;   \
     }
 
-COVERAGE_FUNCTIONS(vec4, bvec4)
-COVERAGE_FUNCTIONS(vec2, bvec2)
+COVERAGE_FUNCTIONS(vec4)
+COVERAGE_FUNCTIONS(vec2)
 
 void main()
 {
     vec4 ax = vec4(vCorners01.x, vCorners01.z, vCorners23.x, vCorners23.z) - vPixel.x;
     vec4 ay = vec4(vCorners01.y, vCorners01.w, vCorners23.y, vCorners23.w) - vPixel.y;
+    vec4 xPerY = vec4(vEdges01.x, vEdges01.z, vEdges23.x, vEdges23.z);
+    vec4 yPerX = vec4(vEdges01.y, vEdges01.w, vEdges23.y, vEdges23.w);
 #if CORNERS == 6
     vec4 c45 = vCorners45 - vPixel.xyxy;
-    vec4 sum = edgeAreas(ax, ay, vec4(ax.yzw, c45.x), vec4(ay.yzw, c45.y));
-    vec2 rest = edgeAreas(vec2(c45.x, c45.z), vec2(c45.y, c45.w), vec2(c45.z, ax.x),
-                          vec2(c45.w, ay.x));
+    vec4 sum = edgeAreas(ax, ay, vec4(ay.yzw, c45.y), xPerY, yPerX);
+    vec2 rest = edgeAreas(vec2(c45.x, c45.z), vec2(c45.y, c45.w), vec2(c45.w, ay.x),
+                          vec2(vEdges45.x, vEdges45.z), vec2(vEdges45.y, vEdges45.w));
     float area = sum.x + sum.y + sum.z + sum.w + rest.x + rest.y;
 #else
     vec4 ax1 = vec4(vCorners45.x, vCorners45.z, vCorners67.x, vCorners67.z) - vPixel.x;
     vec4 ay1 = vec4(vCorners45.y, vCorners45.w, vCorners67.y, vCorners67.w) - vPixel.y;
+    vec4 xPerY1 = vec4(vEdges45.x, vEdges45.z, vEdges67.x, vEdges67.z);
+    vec4 yPerX1 = vec4(vEdges45.y, vEdges45.w, vEdges67.y, vEdges67.w);
 #if CORNERS == 8
-    vec4 sum = edgeAreas(ax, ay, vec4(ax.yzw, ax1.x), vec4(ay.yzw, ay1.x)) +
-               edgeAreas(ax1, ay1, vec4(ax1.yzw, ax.x), vec4(ay1.yzw, ay.x));
+    vec4 sum = edgeAreas(ax, ay, vec4(ay.yzw, ay1.x), xPerY, yPerX) +
+               edgeAreas(ax1, ay1, vec4(ay1.yzw, ay.x), xPerY1, yPerX1);
 #else
     vec4 ax2 = vec4(vCorners89.x, vCorners89.z, vCorners1011.x, vCorners1011.z) - vPixel.x;
     vec4 ay2 = vec4(vCorners89.y, vCorners89.w, vCorners1011.y, vCorners1011.w) - vPixel.y;
-    vec4 sum = edgeAreas(ax, ay, vec4(ax.yzw, ax1.x), vec4(ay.yzw, ay1.x)) +
-               edgeAreas(ax1, ay1, vec4(ax1.yzw, ax2.x), vec4(ay1.yzw, ay2.x)) +
-               edgeAreas(ax2, ay2, vec4(ax2.yzw, ax.x), vec4(ay2.yzw, ay.x));
+    vec4 xPerY2 = vec4(vEdges89.x, vEdges89.z, vEdges1011.x, vEdges1011.z);
+    vec4 yPerX2 = vec4(vEdges89.y, vEdges89.w, vEdges1011.y, vEdges1011.w);
+    vec4 sum = edgeAreas(ax, ay, vec4(ay.yzw, ay1.x), xPerY, yPerX) +
+               edgeAreas(ax1, ay1, vec4(ay1.yzw, ay2.x), xPerY1, yPerX1) +
+               edgeAreas(ax2, ay2, vec4(ay2.yzw, ay.x), xPerY2, yPerX2);
 #endif
     float area = sum.x + sum.y + sum.z + sum.w;
 #endif

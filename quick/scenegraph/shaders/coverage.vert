@@ -48,6 +48,19 @@ layout(location = 5) flat out vec4 vCorners1011;
 #endif
 layout(location = 6) flat out vec4 vColor;
 layout(location = 7) noperspective out vec2 vPixel;
+// Of each edge from a corner to the next, for the fragment shader, which
+// would otherwise divide twice an edge in every pixel: x per y along it, and
+// y per x (0 for an edge all but upright).
+layout(location = 8) flat out vec4 vEdges01;
+layout(location = 9) flat out vec4 vEdges23;
+layout(location = 10) flat out vec4 vEdges45;
+#if CORNERS >= 8
+layout(location = 11) flat out vec4 vEdges67;
+#endif
+#if CORNERS == 12
+layout(location = 12) flat out vec4 vEdges89;
+layout(location = 13) flat out vec4 vEdges1011;
+#endif
 
 layout(std140, binding = 0) uniform buf {
     mat4 qt_Matrix;
@@ -150,6 +163,22 @@ void main()
     }
     for (int i = 0; i < CORNERS; ++i)
         d[i] = shown && nearest > 0.0 ? d[i] : vec2(Away);
+    vec2 edges[CORNERS];
+    for (int i = 0; i < CORNERS; ++i) {
+        vec2 e = d[(i + 1) % CORNERS] - d[i];
+        bool upright = abs(e.x) <= 1.0e-3 * abs(e.y);
+        edges[i] = vec2(e.x / (e.y != 0.0 ? e.y : 1.0), upright ? 0.0 : e.y / e.x);
+    }
+    vEdges01 = vec4(edges[0], edges[1]);
+    vEdges23 = vec4(edges[2], edges[3]);
+    vEdges45 = vec4(edges[4], edges[5]);
+#if CORNERS >= 8
+    vEdges67 = vec4(edges[6], edges[7]);
+#endif
+#if CORNERS == 12
+    vEdges89 = vec4(edges[8], edges[9]);
+    vEdges1011 = vec4(edges[10], edges[11]);
+#endif
     vCorners01 = vec4(d[0], d[1]);
     vCorners23 = vec4(d[2], d[3]);
     vCorners45 = vec4(d[4], d[5]);
@@ -161,4 +190,8 @@ void main()
     vCorners1011 = vec4(d[10], d[11]);
 #endif
     vColor = colors[int(slotAndCorner.x + 0.5)] * qt_Opacity;
+    // A fill that shows nothing now (a transparent colour, a hidden element)
+    // keeps its vertices for when it shows again, but is no rectangle to
+    // rasterize: every corner in one place.
+    if (!(vColor.a > 0.0)) gl_Position = vec4(0.0, 0.0, 0.0, 1.0);
 }
