@@ -214,7 +214,8 @@ enum class Placed { Shifted, Turned };
 // pixels (differences anywhere else count too). Where a fill crosses itself,
 // the coverage shader draws the two faces that meet at the crossing one over
 // the other: the pixels at a crossing count among the pixels off by more
-// than 2, but are not held to 16.
+// than 2, but are not held to 16, and the scene is held to the rule for a
+// turned item (see below).
 ::testing::AssertionResult LooksLike(const Expected& want, const QImage& actual, QRect area,
                                      Placed placed, bool software) {
     const QImage& expected = want.Image;
@@ -250,7 +251,13 @@ enum class Placed { Shifted, Turned };
     const double pixels = std::max(1.0, double((area & expected.rect()).width()) *
                                             double((area & expected.rect()).height()));
     bool alike = false;
-    if (placed == Placed::Turned)
+    // A fill that crosses itself reaches the GPU as faces that meet along
+    // their shared edges, each blended over the last there, where QPainter
+    // covers the fill once: along those edges the two part by a few levels,
+    // by as much as the split falls differently (a compiler's rounding moves
+    // it), so such a scene is held as a turned one.
+    const bool split = !software && !want.Crossings.empty();
+    if (placed == Placed::Turned || split)
         alike = over16 <= 0.005 * pixels;
     else if (software)
         alike = over2 == 0 && over16 == 0;
