@@ -88,23 +88,27 @@ bool Convex(const Points& P) {
     return true;
 }
 
-// A point well inside a simple outline: the middle of an ear, a corner that
-// bends the outline's way with no other corner in its triangle.
+// Whether corner I of P is an ear: it bends the outline's way (Way, the
+// sign of its area) and no other corner lies in its triangle.
+bool IsEar(const Points& P, std::size_t I, double Way) {
+    const std::size_t N = P.size();
+    const QPointF &A = P[(I + N - 1) % N], &B = P[I], &C = P[(I + 1) % N];
+    if (Cross(B - A, C - B) * Way <= 0) return false;
+    for (const QPointF& Q : P) {
+        if (Q == A || Q == B || Q == C) continue;
+        if (Cross(B - A, Q - A) * Way >= 0 && Cross(C - B, Q - B) * Way >= 0 &&
+            Cross(A - C, Q - C) * Way >= 0)
+            return false;
+    }
+    return true;
+}
+
+// A point well inside a simple outline: the middle of an ear.
 QPointF Inside(const Points& P) {
     const std::size_t N = P.size();
     const double Way = Shoelace(P) > 0 ? 1 : -1;
-    for (std::size_t I = 0; I < N; ++I) {
-        const QPointF &A = P[(I + N - 1) % N], &B = P[I], &C = P[(I + 1) % N];
-        if (Cross(B - A, C - B) * Way <= 0) continue;
-        bool Empty = true;
-        for (std::size_t K = 0; K < N && Empty; ++K) {
-            const QPointF& Q = P[K];
-            if (Q == A || Q == B || Q == C) continue;
-            Empty = !(Cross(B - A, Q - A) * Way >= 0 && Cross(C - B, Q - B) * Way >= 0 &&
-                      Cross(A - C, Q - C) * Way >= 0);
-        }
-        if (Empty) return (A + B + C) / 3;
-    }
+    for (std::size_t I = 0; I < N; ++I)
+        if (IsEar(P, I, Way)) return (P[(I + N - 1) % N] + P[I] + P[(I + 1) % N]) / 3;
     return P[0];
 }
 
@@ -114,19 +118,9 @@ void EarClip(Points P, std::vector<Points>& Into) {
     const double Way = Shoelace(P) > 0 ? 1 : -1;
     while (P.size() > 3) {
         const std::size_t N = P.size();
-        std::size_t Cut = N;
-        for (std::size_t I = 0; I < N && Cut == N; ++I) {
-            const QPointF &A = P[(I + N - 1) % N], &B = P[I], &C = P[(I + 1) % N];
-            if (Cross(B - A, C - B) * Way <= 0) continue;
-            bool Empty = true;
-            for (std::size_t K = 0; K < N && Empty; ++K) {
-                const QPointF& Q = P[K];
-                if (Q == A || Q == B || Q == C) continue;
-                Empty = !(Cross(B - A, Q - A) * Way >= 0 && Cross(C - B, Q - B) * Way >= 0 &&
-                          Cross(A - C, Q - C) * Way >= 0);
-            }
-            if (Empty) Cut = I;
-        }
+        std::size_t Cut = 0;
+        while (Cut < N && !IsEar(P, Cut, Way))
+            ++Cut;
         if (Cut == N) Cut = 0; // not quite simple after rounding: cut anyway
         Into.push_back({P[(Cut + N - 1) % N], P[Cut], P[(Cut + 1) % N]});
         P.erase(P.begin() + std::ptrdiff_t(Cut));
