@@ -43,6 +43,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -507,6 +508,20 @@ void ExtremePaint(benchmark::State& State, Extreme E, bool First) {
 // setting in full.
 const std::string RandomExtremeName = "Extreme/random settings";
 constexpr int RandomExtremeCases = 10000;
+
+// SEVSEG_RANDOM_SETTINGS=FIRST:COUNT times only those settings of each path
+// (the rest are still drawn from the generator, so numbers stay the same):
+// a profiler's way to one slow setting, or a run split over processes.
+std::pair<int, int> RandomSettingsSlice() {
+    int First = 0, Count = RandomExtremeCases;
+    if (const char* Slice = std::getenv("SEVSEG_RANDOM_SETTINGS"))
+        if (std::sscanf(Slice, "%d:%d", &First, &Count) != 2) {
+            std::fprintf(stderr, "SEVSEG_RANDOM_SETTINGS wants FIRST:COUNT, not '%s'\n", Slice);
+            std::exit(2);
+        }
+    return {std::clamp(First, 0, RandomExtremeCases),
+            std::clamp(Count, 0, RandomExtremeCases - std::clamp(First, 0, RandomExtremeCases))};
+}
 constexpr double StallMs = 50;
 std::string SlowestRandomSetting[2];
 
@@ -684,14 +699,16 @@ void RandomExtremes(benchmark::State& State) {
     double Worst[2][2] = {}, WorstWall[2] = {};
     double Slowest[2] = {};
     int Over[2] = {}, OverWall[2] = {};
+    const auto [FirstCase, Cases] = RandomSettingsSlice();
     for (auto _ : State) {
-        for (int Case = 0; Case < RandomExtremeCases; ++Case) {
+        for (int Case = 0; Case < FirstCase + Cases; ++Case) {
             // So that a run cut short still tells how far it got.
-            if (Case % 500 == 0)
+            if (Case >= FirstCase && (Case - FirstCase) % 500 == 0)
                 std::fprintf(stderr, "%d settings of each path done, %d and %d over %.0f ms\n",
-                             Case, Over[1], Over[0], StallMs);
+                             Case - FirstCase, Over[1], Over[0], StallMs);
             for (const bool Widget : {true, false}) {
                 const RandomSetting S = Generator.Next(Widget);
+                if (Case < FirstCase) continue;
                 QImage Target = FourK(S.Ratio);
                 const TSettingTimes T = TimeSetting(S, Target);
                 OverWall[Widget] += std::max(T.WallFirst, T.WallAgain) > StallMs;
@@ -699,9 +716,9 @@ void RandomExtremes(benchmark::State& State) {
                 if (T.First > StallMs || T.Again > StallMs) {
                     ++Over[Widget];
                     std::fprintf(stderr,
-                                 "over %.0f ms: %s: first %.2f ms, repaint %.2f ms (CPU; wall "
+                                 "over %.0f ms: setting %d: %s: first %.2f ms, repaint %.2f ms (CPU; wall "
                                  "%.2f, %.2f)\n",
-                                 StallMs, S.Describe().c_str(), T.First, T.Again, T.WallFirst,
+                                 StallMs, Case, S.Describe().c_str(), T.First, T.Again, T.WallFirst,
                                  T.WallAgain);
                 }
                 Worst[Widget][0] = std::max(Worst[Widget][0], T.First);
@@ -712,7 +729,8 @@ void RandomExtremes(benchmark::State& State) {
                     std::snprintf(Times, sizeof Times,
                                   ": first %.2f ms, repaint %.2f ms (CPU; wall %.2f, %.2f)",
                                   T.First, T.Again, T.WallFirst, T.WallAgain);
-                    SlowestRandomSetting[Widget] = S.Describe() + Times;
+                    SlowestRandomSetting[Widget] =
+                        "setting " + std::to_string(Case) + ": " + S.Describe() + Times;
                 }
             }
         }
@@ -1202,7 +1220,7 @@ bool PrintSummary(const SummaryReporter& Results, const std::vector<Allocations>
         std::printf("%d random settings through the %s (fixed seed, 4k target, process CPU "
                     "time): worst first paint %.2f ms, worst repaint %.2f ms, %.0f over %.0f ms: "
                     "%s; by the wall clock worst %.2f ms, %.0f over\nslowest: %s\n",
-                    RandomExtremeCases, Widget ? "widget" : "bare control",
+                    RandomSettingsSlice().second, Widget ? "widget" : "bare control",
                     *Results.Counter(RandomExtremeName, Path + "worst first ms"),
                     *Results.Counter(RandomExtremeName, Path + "worst repaint ms"), *Over, StallMs,
                     *Over == 0 ? "met" : "NOT met",
