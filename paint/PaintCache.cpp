@@ -81,6 +81,10 @@ bool TPaintCache::Update(const std::vector<TRecordedFill>& Fills, const TPlaceme
     // Only colours and opacities changed: show anew the cells whose fills'
     // sources differ from what they show.
     FPlacement.Opacity = APlacement.Opacity;
+    if (FWhole) {
+        PaintWhole(Fills);
+        return true;
+    }
     bool Shown = true;
     {
         std::unique_lock<std::mutex> Guard(Store().Lock, std::defer_lock);
@@ -241,6 +245,7 @@ void TPaintCache::ReleaseLocked() {
     std::vector<TCell>().swap(FCells);
     std::vector<std::uint32_t>().swap(FState);
     FPicture = QImage();
+    FWhole = false;
     St.Give(FCharged);
     FCharged = 0;
     if (FHeld) St.Unhold(this);

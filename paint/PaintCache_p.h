@@ -59,6 +59,13 @@ namespace SevenSegment::fw::qt {
 // setting; beyond that the kept look is the right one and the plain paint
 // Qt's approximation.
 //
+// A picture of more than a quarter of a 4k screen is painted
+// by Qt whole instead, from the recording, as a plain paint onto the device
+// would: its cells would hardly come back, and composing looks of millions
+// of pixels costs several frames. So is a picture whose cells' masks and
+// looks the budget has no room for, where the picture alone fits. A repaint
+// is still one blit; a new value paints the picture anew.
+//
 // Threads: whoever paints holds Mutex() across a paint (a render thread may
 // paint a display of its own); the store takes a display's kept look only
 // when it can take that lock at once.
@@ -116,6 +123,7 @@ private:
     // The rebuild after the geometry changed, in its phases (Rebuild.cpp).
     struct TRebuild;
     bool Rebuild(const std::vector<TRecordedFill>& Fills);
+    bool RebuildCells(const std::vector<TRecordedFill>& Fills);
     bool PlaceFills(const std::vector<TRecordedFill>& Fills, TRebuild& R);
     bool PlaceFill(const TRecordedFill& F, std::size_t I, TDeviceFill& D, TRebuild& R);
     bool PictureFits(TRebuild& R) const;
@@ -127,6 +135,11 @@ private:
     void MakeCells(TRebuild& R);
     void ShapeCells(TRebuild& R);
     bool KeepPicture(TRebuild& R);
+    // The picture painted whole by Qt, when it is that large (or Always);
+    // false when it is not, or the budget has no room (Whole then says
+    // which).
+    bool KeepWhole(const std::vector<TRecordedFill>& Fills, bool& Whole, bool Always);
+    void PaintWhole(const std::vector<TRecordedFill>& Fills);
 
     // The sources of the cell's fills into FState; whether they differ from
     // what the cell shows.
@@ -150,6 +163,7 @@ private:
     std::vector<std::uint32_t> FCellSources; // and the sources they show
     std::vector<TCell> FCells;
     QImage FPicture; // every cell, in device pixels
+    bool FWhole = false; // painted whole by Qt, without cells
     int FPictureX = 0, FPictureY = 0;
     std::int64_t FCharged = 0; // the picture and the cells, counted against the budget
     std::int64_t FNeeded = 0;  // see Needed

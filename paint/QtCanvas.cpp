@@ -231,4 +231,16 @@ void TQtCanvas::FillRect(const TRectF& ARect, float XRadius, float YRadius, TCor
         FPainter.drawRect(R);
 }
 
+void Replay(TQtCanvas& Canvas, const std::vector<TRecordedFill>& Fills) {
+    Canvas.Fill.Kind = TBrushKind::Solid;
+    for (const TRecordedFill& F : Fills) {
+        Canvas.Fill.Color = F.Color;
+        if (F.IsRect)
+            Canvas.FillRect({F.Points[0].X, F.Points[0].Y, F.Points[2].X, F.Points[2].Y}, 0, 0,
+                            AllCorners, F.Opacity);
+        else
+            Canvas.FillPolygon({F.Points.data(), F.Count}, F.Opacity);
+    }
+}
+
 } // namespace SevenSegment::fw::qt

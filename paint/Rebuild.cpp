@@ -1,5 +1,6 @@
-// The rebuild of a display's kept look after its geometry changed, in its
-// phases: each fill placed on the device and its mask found or made
+// The rebuild of a display's kept look after its geometry changed: a picture
+// too large for cells painted whole by Qt (KeepWhole), else in its phases:
+// each fill placed on the device and its mask found or made
 // (PlaceFills), the new masks rasterised by Qt (RasteriseMasks), fills that
 // share pixels grouped (GroupFills) into cells (MakeCells), each cell's shape
 // found or made (ShapeCells), and the picture (KeepPicture); then each cell
@@ -8,6 +9,8 @@
 #include "PaintCache_p.h"
 
 #include "Digest_p.h"
+#include "OneThread_p.h"
+#include "QtCanvas_p.h"
 
 #include <QPointF>
 #include <QTransform>
@@ -30,6 +33,10 @@ constexpr double MaxCoordinate = 1 << 24;
 constexpr double NearPixels = 4;
 
 constexpr std::uint32_t None = ~std::uint32_t(0);
+
+// A picture of more device pixels than this is painted whole by Qt: a
+// quarter of a 4k screen.
+constexpr double WholePixels = 3840.0 * 2160 / 4;
 
 std::uint64_t HashOf(const std::vector<std::int64_t>& Key) {
     std::uint64_t Hash = MixSeed;
@@ -162,6 +169,16 @@ struct TPaintCache::TRebuild {
 
 bool TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
     Release();
+    bool Whole = false;
+    const bool Kept = KeepWhole(Fills, Whole, false);
+    if (Whole) return Kept;
+    if (RebuildCells(Fills)) return true;
+    // The cells' masks and looks have no room where the picture alone may:
+    // painted whole, the display still repaints with one blit.
+    return KeepWhole(Fills, Whole, true);
+}
+
+bool TPaintCache::RebuildCells(const std::vector<TRecordedFill>& Fills) {
     TRebuild R;
     bool Kept = PlaceFills(Fills, R) && RasteriseMasks(R);
     if (Kept) {
@@ -191,6 +208,73 @@ bool TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
     }
     FValid = true;
     return true;
+}
+
+bool TPaintCache::KeepWhole(const std::vector<TRecordedFill>& Fills, bool& Whole, bool Always) {
+    // What the fills reach on the device, cut to what shows.
+    TRectF64 Reach{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    TDeviceFill D;
+    for (const TRecordedFill& F : Fills) {
+        if (!ToDevice(F, FPlacement, D)) continue;
+        Reach.Left = std::min(Reach.Left, D.MinX), Reach.Right = std::max(Reach.Right, D.MaxX);
+        Reach.Top = std::min(Reach.Top, D.MinY), Reach.Bottom = std::max(Reach.Bottom, D.MaxY);
+    }
+    // A pixel more on every side, where an edge's coverage reaches.
+    const double L = std::max(std::floor(Reach.Left) - 1, FPlacement.VisibleLeft);
+    const double T = std::max(std::floor(Reach.Top) - 1, FPlacement.VisibleTop);
+    const double R = std::min(std::ceil(Reach.Right) + 1, FPlacement.VisibleRight);
+    const double B = std::min(std::ceil(Reach.Bottom) + 1, FPlacement.VisibleBottom);
+    Whole = L < R && T < B && (Always || (R - L) * (B - T) > WholePixels);
+    if (!Whole) return false;
+    if (!((R - L) * (B - T) * 4 < 9e18 && L > -MaxCoordinate && R < MaxCoordinate &&
+          T > -MaxCoordinate && B < MaxCoordinate)) {
+        FNeeded = std::int64_t(std::min((R - L) * (B - T) * 4, 9e18));
+        return false;
+    }
+    const int Width = int(R - L), Height = int(B - T);
+    const std::int64_t Bytes = std::int64_t(Width) * Height * 4;
+    TStore& St = Store();
+    if (Bytes > St.Budget()) {
+        FNeeded = Bytes;
+        return false;
+    }
+    {
+        const std::lock_guard Guard(St.Lock);
+        if (!St.Reserve(Bytes, this)) {
+            FNeeded = Bytes;
+            return false;
+        }
+        FCharged = Bytes;
+        St.Hold(this);
+        FHeld = true;
+    }
+    FPicture = QImage(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    if (FPicture.isNull()) {
+        Release();
+        FNeeded = Bytes;
+        return false;
+    }
+    FPictureX = int(L);
+    FPictureY = int(T);
+    FWhole = true;
+    PaintWhole(Fills);
+    FValid = true;
+    return true;
+}
+
+void TPaintCache::PaintWhole(const std::vector<TRecordedFill>& Fills) {
+    // Each fill as the plain paint hands it to Qt, under a transform that
+    // differs from the device's by whole pixels only.
+    FPicture.fill(0);
+    PaintInOneThread(Fills.size(), [&] {
+        QPainter Painter(&FPicture);
+        Painter.setTransform(QTransform(FPlacement.Scale, 0, 0, FPlacement.Scale,
+                                        FPlacement.FractionX - FPictureX,
+                                        FPlacement.FractionY - FPictureY));
+        Painter.setOpacity(FPlacement.Opacity);
+        TQtCanvas Canvas(Painter);
+        Replay(Canvas, Fills);
+    });
 }
 
 bool TPaintCache::PlaceFills(const std::vector<TRecordedFill>& Fills, TRebuild& R) {
@@ -293,7 +377,7 @@ bool TPaintCache::RasteriseMasks(TRebuild& R) {
     }
     QImage Atlas(Size, QImage::Format_Alpha8);
     Atlas.fill(0);
-    PaintAtlas(R, Atlas);
+    PaintInOneThread(R.New.size(), [&] { PaintAtlas(R, Atlas); });
     for (const TRebuild::TNewMask& M : R.New)
         ReadRows(*R.Placed[M.Fill].Mask, Atlas, M.AtlasX, M.AtlasY);
     Atlas = QImage();
