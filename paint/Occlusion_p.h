@@ -20,8 +20,11 @@ namespace SevenSegment::fw::qt {
 // show through. Fills are given from the last painted to the first.
 class TOcclusion {
 public:
-    // Device: the pixels that can show, in device pixels.
-    explicit TOcclusion(const TRectF64& Device);
+    // Device: the pixels that can show, in device pixels. Partial (0 to 1):
+    // how much of a tile an edge passing through it is taken to cover, for
+    // thinning; 0 for the exact culling, where only tiles covered wholly
+    // count.
+    explicit TOcclusion(const TRectF64& Device, double Partial = 0);
 
     // Whether a fill with these corners (device pixels, even-odd) can show
     // under what was given before; if it can, the tiles it covers wholly let
@@ -35,6 +38,7 @@ private:
     static bool Inside(const TPointF64* Points, int Count, double X, double Y);
 
     TRectF64 FDevice;
+    double FPartial = 0;
     double FTileWidth = 1, FTileHeight = 1;
     int FColumns = 0, FRows = 0;
     std::vector<std::uint64_t> FHidden; // a bit a tile, a word a row
@@ -49,7 +53,21 @@ bool WorthCulling(const std::vector<TRecordedFill>& Fills, const TRectF& Visible
 // Leaves out of Fills, in place and in paint order, every fill that cannot
 // show. ToDevice maps the fills' space to device pixels; Device is what can
 // show there; Opacity the painter's, which every fill's is multiplied by.
-void CullHidden(std::vector<TRecordedFill>& Fills, const QTransform& ToDevice,
-                const TRectF64& Device, double Opacity);
+//
+// Where what is left would still stall a paint (more than StallPixels of
+// fills' bounds on the device: fills piled up with edges that no tile holds
+// wholly, such as thousands of bars a pixel apart), the pile is thinned: a
+// tile an edge passes through counts as half covered, then as covered, until
+// the rest fits. A fill thinned out lay under many others along its edges;
+// what it leaves out is a sliver along theirs, on settings no ordinary
+// display has. A pile still DeepestPile times over that is cut: the fills
+// beneath its top DeepestPile * StallPixels pixels go.
+// Returns how many fills were thinned out.
+std::size_t CullHidden(std::vector<TRecordedFill>& Fills, const QTransform& ToDevice,
+                       const TRectF64& Device, double Opacity);
+
+// Pixels of fills a paint can afford, about a frame's worth of blending.
+inline constexpr double StallPixels = 16e6;
+inline constexpr double DeepestPile = 4;
 
 } // namespace SevenSegment::fw::qt

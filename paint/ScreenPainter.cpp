@@ -108,6 +108,7 @@ struct Q_DECL_HIDDEN TScreenPainter::Private {
     TPaintCache Cache;
     bool Invalid = true;
     TPlain Plain = TPlain::No; // why the last paint was plain, for the log
+    bool Thinned = false;      // whether the last paint thinned a pile of fills, for the log
     std::uint64_t TriedAt = 0; // the paint count when a look was last asked for
     // The device as the last paint found it: a repaint onto the same device
     // under the same transforms measures nothing again.
@@ -155,6 +156,16 @@ struct Q_DECL_HIDDEN TScreenPainter::Private {
         Plain = Reason;
     }
 
+    // Told once a change, like the above.
+    void LogThinning(TControl& AControl, std::size_t Recorded, std::size_t Out) {
+        if (Out > 0 && !Thinned)
+            qCInfo(lcPaint,
+                   "%s is thinned: %zu of its %zu fills left out, under a pile of fills too deep "
+                   "to paint within a frame",
+                   Label(AControl), Out, Recorded);
+        Thinned = Out > 0;
+    }
+
     // Every fill straight onto the painter, as the control hands them out.
     void PaintPlain(QPainter& APainter, TControl& AControl, TPlain Reason) {
         Log(AControl, Reason);
@@ -174,15 +185,7 @@ struct Q_DECL_HIDDEN TScreenPainter::Private {
         Cache.Release();
         Invalid = true;
         TQtCanvas Canvas(APainter, &Brushes);
-        Canvas.Fill.Kind = TBrushKind::Solid;
-        for (const TRecordedFill& F : Fills) {
-            Canvas.Fill.Color = F.Color;
-            if (F.IsRect)
-                Canvas.FillRect({F.Points[0].X, F.Points[0].Y, F.Points[2].X, F.Points[2].Y}, 0, 0,
-                                AllCorners, F.Opacity);
-            else
-                Canvas.FillPolygon({F.Points.data(), F.Count}, F.Opacity);
-        }
+        qt::Replay(Canvas, Fills);
     }
 
     // Records the control and brings the kept look up to date; when the look
@@ -202,13 +205,15 @@ struct Q_DECL_HIDDEN TScreenPainter::Private {
         const bool Supported = Recorder.Supported();
         // Where fills pile up, those hidden under later ones are left out
         // before anything is rasterised.
+        const std::size_t Recorded = Fills.size();
         if (Supported && Placement.Bounded() && WorthCulling(Fills, Area))
-            CullHidden(Fills,
-                       QTransform(Placement.Scale, 0, 0, Placement.Scale, Placement.FractionX,
-                                  Placement.FractionY),
-                       {Placement.VisibleLeft, Placement.VisibleTop, Placement.VisibleRight,
-                        Placement.VisibleBottom},
-                       Placement.Opacity);
+            LogThinning(AControl, Recorded,
+                        CullHidden(Fills,
+                                   QTransform(Placement.Scale, 0, 0, Placement.Scale,
+                                              Placement.FractionX, Placement.FractionY),
+                                   {Placement.VisibleLeft, Placement.VisibleTop,
+                                    Placement.VisibleRight, Placement.VisibleBottom},
+                                   Placement.Opacity));
         TriedAt = Cache.LastPaint();
         const bool Kept = Supported && Cache.Update(Fills, Placement);
         if (!Kept && Supported) Replay(APainter, AControl, TPlain::Memory, Fills);
@@ -244,9 +249,12 @@ struct Q_DECL_HIDDEN TScreenPainter::Private {
                 const QTransform ToDevice = APainter.deviceTransform();
                 const QRectF Pixels = ToDevice.mapRect(QRectF(
                     QPointF(Visible.Left, Visible.Top), QPointF(Visible.Right, Visible.Bottom)));
-                CullHidden(Fills, ToDevice,
-                           {Pixels.left(), Pixels.top(), Pixels.right(), Pixels.bottom()},
-                           APainter.opacity());
+                const std::size_t Recorded = Fills.size();
+                LogThinning(AControl, Recorded,
+                            CullHidden(Fills, ToDevice,
+                                       {Pixels.left(), Pixels.top(), Pixels.right(),
+                                        Pixels.bottom()},
+                                       APainter.opacity()));
             }
             Replay(APainter, AControl, Reason, Fills);
         }

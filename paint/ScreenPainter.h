@@ -34,8 +34,11 @@ namespace SevenSegment::fw::qt {
 /// sheared painter, another paint engine (a printer, an SVG generator),
 /// another composition mode, or a fill the kept look cannot take. The
 /// painter's opacity and clip hold either way. On a raster device the plain
-/// paint too costs only what lands on it (see TQtCanvas). The logging category
-/// `sevensegment.paint` tells when and why a control is painted plainly.
+/// paint too costs only what lands on it (see TQtCanvas). Either way, fills
+/// hidden under later ones are left out first, and a pile of fills too deep
+/// to paint within a frame is thinned. The logging category
+/// `sevensegment.paint` tells when and why a control is painted plainly or
+/// thinned.
 class SEVSEG_PAINT_EXPORT TScreenPainter {
 public:
     /// Keeps nothing until the first paint.

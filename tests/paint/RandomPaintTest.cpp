@@ -974,3 +974,75 @@ TEST(RandomSequence, FormHostPaintsEveryStep) {
     }
     EXPECT_GE(Compared, 150);
 }
+
+// A display larger than a quarter of a 4k screen keeps one picture, painted
+// whole by Qt rather than composed of cell looks that would hardly come
+// back: on every step it looks like the plain fill, and it keeps that
+// picture alone, until released.
+TEST(FarFills, ADisplayLargerThanAQuarterOf4kKeepsOnePicture) {
+    TSevSeg S(nullptr);
+    S.SetDigitCount(6);
+    S.SetSize(1500, 800);
+    S.SetCellSize(60);
+    S.SetOpacity(0.3f);
+    S.SetValue(123456);
+    const QSize Size(1502, 802);
+    const qreal Ratio = 1.5;
+    const QPointF Shift(0.25, 0.5);
+    fw::qt::TScreenPainter Screen;
+    auto Check = [&](const char* Step) {
+        for (const bool Opaque : {true, false})
+            EXPECT_EQ(Judge(PlainPaint(S, Size, Ratio, Shift, Opaque),
+                            ScreenPaint(Screen, S, Size, Ratio, Shift, Opaque), S, Ratio, Shift,
+                            Opaque),
+                      "")
+                << Step << (Opaque ? ", opaque" : ", translucent") << " background";
+    };
+    Check("first paint");
+    // The picture of what the fills reach, and nothing else.
+    const std::size_t Device = std::size_t(4) * 2253 * 1203;
+    EXPECT_GT(Screen.OwnBytes(), Device / 2);
+    EXPECT_LE(Screen.OwnBytes(), Device);
+    S.SetValue(-98765);
+    Screen.Invalidate();
+    Check("new value");
+    S.SetColorOn(0xFF20C040);
+    Screen.Invalidate();
+    Check("new colour");
+    S.SetOpacity(0.8f);
+    Screen.Invalidate();
+    Check("new opacity");
+    Screen.Release();
+    EXPECT_EQ(Screen.OwnBytes(), 0u);
+}
+
+// Thousands of translucent bars a fraction of a pixel apart, each reaching
+// across the device: no tile holds any of their edges wholly, and filling
+// them all would take seconds. The paint leaves out fills deep in the pile
+// rather than stall, says so once, and shows what the full paint shows but
+// along the edges where the pile thins out.
+TEST(FarFills, APileTooDeepForAFrameIsThinnedAndSaysSo) {
+    PaintLog Log;
+    Polygons P(nullptr);
+    P.SetSize(1000, 600);
+    for (int I = 0; I < 4000; ++I) {
+        const float Y = 50 + float(I) * 0.123f;
+        P.Shapes.push_back({{-10, Y}, {1010, Y + 0.5f}, {1010, Y + 40}, {-10, Y + 40}});
+    }
+    const QSize Size(1000, 600);
+    fw::qt::TScreenPainter Screen;
+    const QImage Plain = PlainPaint(P, Size, 1, {0, 0}, true);
+    for (int Paint = 0; Paint < 2; ++Paint) {
+        const QImage Thinned = ScreenPaint(Screen, P, Size, 1, {0, 0}, true);
+        int Off = 0;
+        for (int Y = 0; Y < Plain.height(); ++Y)
+            for (int X = 0; X < Plain.width(); ++X)
+                Off += Worst(Plain.copy(X, Y, 1, 1), Thinned.copy(X, Y, 1, 1)) > Tolerance;
+        EXPECT_LT(Off, Plain.width() * Plain.height() / 50) << "paint " << Paint;
+        Screen.Invalidate();
+    }
+    const auto Thinning = std::count_if(
+        PaintLog::Heard().begin(), PaintLog::Heard().end(),
+        [](const std::string& Line) { return Line.find("is thinned") != std::string::npos; });
+    EXPECT_EQ(Thinning, 1);
+}
