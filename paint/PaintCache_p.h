@@ -139,7 +139,8 @@ private:
     // false when it is not, or the budget has no room (Whole then says
     // which).
     bool KeepWhole(const std::vector<TRecordedFill>& Fills, bool& Whole, bool Always);
-    void PaintWhole(const std::vector<TRecordedFill>& Fills);
+    // Clear: the picture is transparent already.
+    void PaintWhole(const std::vector<TRecordedFill>& Fills, bool Clear = false);
 
     // The sources of the cell's fills into FState; whether they differ from
     // what the cell shows.

@@ -19,7 +19,12 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace SevenSegment::fw::qt {
 
@@ -123,6 +128,28 @@ void ReadRows(TMask& Mask, const QImage& Atlas, int AtlasX, int AtlasY) {
             R.Bottom = Row + 1;
         }
     }
+}
+
+// A transparent image of millions of pixels. On Linux its memory asks the
+// kernel for huge pages: a fresh 4k picture otherwise faults in 4 KiB at a
+// time, 85 ms for a 4k screen's picture on a virtual machine against 3 ms
+// in huge pages.
+QImage ClearLargeImage(int Width, int Height) {
+    QImage Image;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::size_t Huge = std::size_t(2) << 20;
+    const std::size_t Bytes = std::size_t(Width) * std::size_t(Height) * 4;
+    const std::size_t Rounded = (Bytes + Huge - 1) / Huge * Huge;
+    if (void* Memory = std::aligned_alloc(Huge, Rounded)) {
+        madvise(Memory, Rounded, MADV_HUGEPAGE);
+        Image = QImage(static_cast<uchar*>(Memory), Width, Height, qsizetype(Width) * 4,
+                       QImage::Format_ARGB32_Premultiplied, [](void* M) { std::free(M); },
+                       Memory);
+    }
+#endif
+    if (Image.isNull()) Image = QImage(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    Image.fill(0);
+    return Image;
 }
 
 } // namespace
@@ -248,7 +275,7 @@ bool TPaintCache::KeepWhole(const std::vector<TRecordedFill>& Fills, bool& Whole
         St.Hold(this);
         FHeld = true;
     }
-    FPicture = QImage(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    FPicture = ClearLargeImage(Width, Height);
     if (FPicture.isNull()) {
         Release();
         FNeeded = Bytes;
@@ -257,15 +284,15 @@ bool TPaintCache::KeepWhole(const std::vector<TRecordedFill>& Fills, bool& Whole
     FPictureX = int(L);
     FPictureY = int(T);
     FWhole = true;
-    PaintWhole(Fills);
+    PaintWhole(Fills, true);
     FValid = true;
     return true;
 }
 
-void TPaintCache::PaintWhole(const std::vector<TRecordedFill>& Fills) {
+void TPaintCache::PaintWhole(const std::vector<TRecordedFill>& Fills, bool Clear) {
     // Each fill as the plain paint hands it to Qt, under a transform that
     // differs from the device's by whole pixels only.
-    FPicture.fill(0);
+    if (!Clear) FPicture.fill(0);
     PaintInOneThread(Fills.size(), [&] {
         QPainter Painter(&FPicture);
         Painter.setTransform(QTransform(FPlacement.Scale, 0, 0, FPlacement.Scale,
