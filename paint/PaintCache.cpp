@@ -201,7 +201,18 @@ void TPaintCache::Draw(QPainter& APainter, double DeviceX, double DeviceY) {
     const qreal Opacity = APainter.opacity();
     if (Opacity != 1) APainter.setOpacity(1);
     const QTransform Device = APainter.deviceTransform();
-    if (Device.type() <= QTransform::TxTranslate) {
+    if (FUniform.isValid()) {
+        // One pixel over the whole place, in device pixels.
+        const QTransform World = APainter.worldTransform();
+        bool Invertible = false;
+        const QTransform ToLogical = Device.inverted(&Invertible);
+        if (Invertible) {
+            APainter.setWorldTransform(QTransform::fromTranslate(DeviceX, DeviceY) * ToLogical *
+                                       World);
+            APainter.drawImage(QRect(QPoint(FPictureX, FPictureY), FUniform), FPicture);
+            APainter.setWorldTransform(World);
+        }
+    } else if (Device.type() <= QTransform::TxTranslate) {
         // Device pixels already: the picture goes where its pixels land one
         // to one (Qt rounds a translation to the pixel, and this one lands
         // on whole pixels).
@@ -246,6 +257,7 @@ void TPaintCache::ReleaseLocked() {
     std::vector<std::uint32_t>().swap(FState);
     FPicture = QImage();
     FWhole = false;
+    FUniform = QSize();
     St.Give(FCharged);
     FCharged = 0;
     if (FHeld) St.Unhold(this);

@@ -165,6 +165,7 @@ private:
     std::vector<TCell> FCells;
     QImage FPicture; // every cell, in device pixels
     bool FWhole = false; // painted whole by Qt, without cells
+    QSize FUniform;      // valid when the picture is one pixel, of every pixel of that size
     int FPictureX = 0, FPictureY = 0;
     std::int64_t FCharged = 0; // the picture and the cells, counted against the budget
     std::int64_t FNeeded = 0;  // see Needed

@@ -130,6 +130,35 @@ void ReadRows(TMask& Mask, const QImage& Atlas, int AtlasX, int AtlasY) {
     }
 }
 
+// Whether the fill (even-odd) covers every point of the rectangle: no edge
+// touches it, and its centre is inside.
+bool CoversWholly(const TDeviceFill& D, const TRectF64& R) {
+    if (D.Count < 3 || D.MinX > R.Left || D.MaxX < R.Right || D.MinY > R.Top || D.MaxY < R.Bottom)
+        return false;
+    bool Inside = false;
+    const double CX = (R.Left + R.Right) / 2, CY = (R.Top + R.Bottom) / 2;
+    for (int I = 0, J = D.Count - 1; I < D.Count; J = I++) {
+        const TPointF64 A = D.Points[std::size_t(J)], B = D.Points[std::size_t(I)];
+        // The edge cut to the rectangle (Liang-Barsky): anything left of it
+        // touches.
+        double T0 = 0, T1 = 1;
+        const double DX = B.X - A.X, DY = B.Y - A.Y;
+        auto Clip = [&](double P, double Q) {
+            if (P == 0) return Q >= 0;
+            const double T = Q / P;
+            if (P < 0) T0 = std::max(T0, T);
+            else T1 = std::min(T1, T);
+            return T0 <= T1;
+        };
+        if (Clip(-DX, A.X - R.Left) && Clip(DX, R.Right - A.X) && Clip(-DY, A.Y - R.Top) &&
+            Clip(DY, R.Bottom - A.Y))
+            return false;
+        if ((B.Y > CY) != (A.Y > CY) && CX < A.X + (B.X - A.X) * ((CY - A.Y) / (B.Y - A.Y)))
+            Inside = !Inside;
+    }
+    return Inside;
+}
+
 // A transparent image of millions of pixels. On Linux its memory asks the
 // kernel for huge pages: a fresh 4k picture otherwise faults in 4 KiB at a
 // time, 85 ms for a 4k screen's picture on a virtual machine against 3 ms
@@ -259,7 +288,18 @@ bool TPaintCache::KeepWhole(const std::vector<TRecordedFill>& Fills, bool& Whole
         return false;
     }
     const int Width = int(R - L), Height = int(B - T);
-    const std::int64_t Bytes = std::int64_t(Width) * Height * 4;
+    // Where every fill covers the whole picture, every pixel is alike: one
+    // pixel is kept, drawn over the picture's place.
+    TDeviceFill Each;
+    const TRectF64 Place{L, T, R, B};
+    FUniform = !Fills.empty() && std::all_of(Fills.begin(), Fills.end(),
+                                             [&](const TRecordedFill& F) {
+                                                 return ToDevice(F, FPlacement, Each) &&
+                                                        CoversWholly(Each, Place);
+                                             })
+                   ? QSize(Width, Height)
+                   : QSize();
+    const std::int64_t Bytes = FUniform.isValid() ? 4 : std::int64_t(Width) * Height * 4;
     TStore& St = Store();
     if (Bytes > St.Budget()) {
         FNeeded = Bytes;
@@ -275,7 +315,8 @@ bool TPaintCache::KeepWhole(const std::vector<TRecordedFill>& Fills, bool& Whole
         St.Hold(this);
         FHeld = true;
     }
-    FPicture = ClearLargeImage(Width, Height);
+    FPicture = FUniform.isValid() ? QImage(1, 1, QImage::Format_ARGB32_Premultiplied)
+                                  : ClearLargeImage(Width, Height);
     if (FPicture.isNull()) {
         Release();
         FNeeded = Bytes;
@@ -291,17 +332,40 @@ bool TPaintCache::KeepWhole(const std::vector<TRecordedFill>& Fills, bool& Whole
 
 void TPaintCache::PaintWhole(const std::vector<TRecordedFill>& Fills, bool Clear) {
     // Each fill as the plain paint hands it to Qt, under a transform that
-    // differs from the device's by whole pixels only.
-    if (!Clear) FPicture.fill(0);
-    PaintInOneThread(Fills.size(), [&] {
-        QPainter Painter(&FPicture);
-        Painter.setTransform(QTransform(FPlacement.Scale, 0, 0, FPlacement.Scale,
-                                        FPlacement.FractionX - FPictureX,
-                                        FPlacement.FractionY - FPictureY));
+    // differs from the device's by whole pixels only. The fills at the bottom
+    // that cover the whole picture (bars of lengths far out reach across the
+    // screen) leave every pixel alike: Qt paints them onto one pixel, and
+    // the picture starts as that pixel, which saves blending each of them
+    // over millions.
+    const QTransform Transform(FPlacement.Scale, 0, 0, FPlacement.Scale,
+                               FPlacement.FractionX - FPictureX, FPlacement.FractionY - FPictureY);
+    const QSize Size = FUniform.isValid() ? FUniform : FPicture.size();
+    const TRectF64 Picture{double(FPictureX), double(FPictureY),
+                           double(FPictureX + Size.width()), double(FPictureY + Size.height())};
+    std::size_t Under = 0;
+    TDeviceFill D;
+    while (Under < Fills.size() && ToDevice(Fills[Under], FPlacement, D) &&
+           CoversWholly(D, Picture))
+        ++Under;
+    const std::vector<TRecordedFill> Bottom(Fills.begin(), Fills.begin() + std::ptrdiff_t(Under));
+    auto Paint = [&](QImage& Target, const std::vector<TRecordedFill>& Which) {
+        QPainter Painter(&Target);
+        Painter.setTransform(Transform);
         Painter.setOpacity(FPlacement.Opacity);
         TQtCanvas Canvas(Painter);
-        Replay(Canvas, Fills);
-    });
+        Replay(Canvas, Which);
+    };
+    if (Under > 0) {
+        QImage Pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+        Pixel.fill(0);
+        Paint(Pixel, Bottom);
+        FPicture.fill(Pixel.pixel(0, 0));
+    } else if (!Clear) {
+        FPicture.fill(0);
+    }
+    if (Under == Fills.size()) return;
+    const std::vector<TRecordedFill> Rest(Fills.begin() + std::ptrdiff_t(Under), Fills.end());
+    PaintInOneThread(Rest.size(), [&] { Paint(FPicture, Rest); });
 }
 
 bool TPaintCache::PlaceFills(const std::vector<TRecordedFill>& Fills, TRebuild& R) {

@@ -1014,6 +1014,26 @@ TEST(FarFills, ADisplayLargerThanAQuarterOf4kKeepsOnePicture) {
     Check("new opacity");
     Screen.Release();
     EXPECT_EQ(Screen.OwnBytes(), 0u);
+
+    // Fills that each cover the whole picture (bars of lengths far out):
+    // every pixel is alike, and one is all that is kept.
+    Polygons Over(nullptr);
+    Over.SetSize(1500, 800);
+    const std::vector<fw::TPointF> Everywhere = {{-1e6f, -1e6f}, {1e6f, -1e6f}, {0, 1e6f}};
+    Over.Shapes = {Everywhere, Everywhere, Everywhere};
+    Over.Colour = 0x80FF2000;
+    fw::qt::TScreenPainter Uniform;
+    for (const fw::TAlphaColor Colour : {0x80FF2000u, 0xFF102030u, 0x20FFFFFFu}) {
+        Over.Colour = Colour;
+        Uniform.Invalidate();
+        for (const bool Opaque : {true, false})
+            EXPECT_EQ(Judge(PlainPaint(Over, Size, Ratio, Shift, Opaque),
+                            ScreenPaint(Uniform, Over, Size, Ratio, Shift, Opaque), Over, Ratio,
+                            Shift, Opaque),
+                      "")
+                << "colour " << std::hex << Colour;
+        EXPECT_LT(Uniform.OwnBytes(), 1024u);
+    }
 }
 
 // Thousands of translucent bars a fraction of a pixel apart, each reaching
