@@ -201,18 +201,7 @@ void TPaintCache::Draw(QPainter& APainter, double DeviceX, double DeviceY) {
     const qreal Opacity = APainter.opacity();
     if (Opacity != 1) APainter.setOpacity(1);
     const QTransform Device = APainter.deviceTransform();
-    if (FUniform.isValid()) {
-        // One pixel over the whole place, in device pixels.
-        const QTransform World = APainter.worldTransform();
-        bool Invertible = false;
-        const QTransform ToLogical = Device.inverted(&Invertible);
-        if (Invertible) {
-            APainter.setWorldTransform(QTransform::fromTranslate(DeviceX, DeviceY) * ToLogical *
-                                       World);
-            APainter.drawImage(QRect(QPoint(FPictureX, FPictureY), FUniform), FPicture);
-            APainter.setWorldTransform(World);
-        }
-    } else if (Device.type() <= QTransform::TxTranslate) {
+    if (!FUniform.isValid() && Device.type() <= QTransform::TxTranslate) {
         // Device pixels already: the picture goes where its pixels land one
         // to one (Qt rounds a translation to the pixel, and this one lands
         // on whole pixels).
@@ -221,14 +210,19 @@ void TPaintCache::Draw(QPainter& APainter, double DeviceX, double DeviceY) {
             FPicture);
     } else {
         // A world transform under which the picture's pixels land one to one
-        // on device pixels, whatever scale the painter had.
+        // on device pixels, whatever scale the painter had; a picture of one
+        // pixel is drawn over the whole place.
         const QTransform World = APainter.worldTransform();
         bool Invertible = false;
         const QTransform ToLogical = Device.inverted(&Invertible);
         if (Invertible) {
             APainter.setWorldTransform(QTransform::fromTranslate(DeviceX, DeviceY) * ToLogical *
                                        World);
-            APainter.drawImage(QPoint(FPictureX, FPictureY), FPicture);
+            const QPoint At(FPictureX, FPictureY);
+            if (FUniform.isValid())
+                APainter.drawImage(QRect(At, FUniform), FPicture);
+            else
+                APainter.drawImage(At, FPicture);
             APainter.setWorldTransform(World);
         }
     }
