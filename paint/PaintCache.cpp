@@ -123,6 +123,12 @@ std::uint64_t HashOf(const std::vector<std::uint32_t>& Sources) {
 // holds more joins several digits.
 constexpr std::size_t RareCellFills = 2 * 18;
 
+// Looks kept of such a cell's shape before the oldest is taken over for a
+// new one: enough for a status text's few readings; a row of random readings
+// keeps that many instead of filling the looks' share, a heap allocation
+// each.
+constexpr std::size_t RareLooksPerShape = 16;
+
 // The pixels of the cell that a fill may cover: its mask's covered
 // rectangle, placed in the cell and cut to it.
 TRect Reach(const TShape& S, const TShapeFill& F) {
@@ -181,7 +187,8 @@ bool TPaintCache::ShowCell(const TCell& Cell, bool Shown) {
     // cell) whose looks this display has seldom found again.
     if (std::int64_t(S.Width) * S.Height * 4 <= St.Budget() / TStore::LookShare &&
         (!Rare || FRare.WorthKeeping())) {
-        if (QImage* Reused = St.ReuseLook(&S, Hash, FState)) {
+        if (QImage* Reused = St.ReuseLook(&S, Hash, FState,
+                                          Rare ? RareLooksPerShape : TStore::MaxLooksPerShape)) {
             CopyRows(Reused->bits(), Reused->bytesPerLine(), At, Stride,
                      std::size_t(S.Width) * 4, S.Height);
         } else {

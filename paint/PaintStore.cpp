@@ -141,12 +141,12 @@ TLook* TStore::FindLook(TShape* Shape, std::uint64_t Hash,
 }
 
 QImage* TStore::ReuseLook(TShape* Shape, std::uint64_t Hash,
-                          const std::vector<std::uint32_t>& State) {
+                          const std::vector<std::uint32_t>& State, std::size_t MostLooks) {
     TLook* Oldest = nullptr;
     for (TLook* P = FOldest; P && !Oldest; P = P->Newer)
         if (P->Shape == Shape) Oldest = P;
     if (!Oldest || Oldest->State.size() != State.size()) return nullptr;
-    if (Shape->Looks.size() < MaxLooksPerShape && FLookBytes + Oldest->Charged <= Budget() / LookShare)
+    if (Shape->Looks.size() < MostLooks && FLookBytes + Oldest->Charged <= Budget() / LookShare)
         return nullptr;
     Oldest->Hash = Hash;
     std::copy(State.begin(), State.end(), Oldest->State.begin());

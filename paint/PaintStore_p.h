@@ -125,7 +125,10 @@ public:
     // that look is taken over for State, made the most recently used, and
     // its image returned to be written anew: no heap for a display whose
     // readings seldom come back. Null when there is room for a new one.
-    QImage* ReuseLook(TShape* Shape, std::uint64_t Hash, const std::vector<std::uint32_t>& State);
+    // MostLooks: the shape's most looks, for a shape whose looks seldom come
+    // back (a row joined into one cell) fewer than MaxLooksPerShape.
+    QImage* ReuseLook(TShape* Shape, std::uint64_t Hash, const std::vector<std::uint32_t>& State,
+                      std::size_t MostLooks = MaxLooksPerShape);
     // Looks kept for one cell shape at most: enough for every character a
     // cell shows in two colours; the least recently used goes first.
     static constexpr std::size_t MaxLooksPerShape = 64;
