@@ -258,6 +258,7 @@ void TPaintCache::ReleaseLocked() {
     std::vector<std::uint32_t>().swap(FState);
     FPicture = QImage();
     FWhole = false;
+    FUnder = 0;
     FUniform = QSize();
     St.Give(FCharged);
     FCharged = 0;

@@ -59,9 +59,8 @@ namespace SevenSegment::fw::qt {
 // setting; beyond that the kept look is the right one and the plain paint
 // Qt's approximation.
 //
-// A picture of more than a quarter of a 4k screen is painted
-// by Qt whole instead, from the recording, as a plain paint onto the device
-// would: its cells would hardly come back, and composing looks of millions
+// A picture of more than a quarter of a 4k screen is painted by Qt whole
+// instead, from the recording, as a plain paint onto the device would: its cells would hardly come back, and composing looks of millions
 // of pixels costs several frames. So is a picture whose cells' masks and
 // looks the budget has no room for, where the picture alone fits. A repaint
 // is still one blit; a new value paints the picture anew.
@@ -135,12 +134,12 @@ private:
     void MakeCells(TRebuild& R);
     void ShapeCells(TRebuild& R);
     bool KeepPicture(TRebuild& R);
-    // The picture painted whole by Qt, when it is that large (or Always);
-    // false when it is not, or the budget has no room (Whole then says
-    // which).
-    bool KeepWhole(const std::vector<TRecordedFill>& Fills, bool& Whole, bool Always);
-    // Clear: the picture is transparent already.
-    void PaintWhole(const std::vector<TRecordedFill>& Fills, bool Clear = false);
+    // Where the fills land on the device: the picture's place.
+    TRectF64 PlaceOf(const std::vector<TRecordedFill>& Fills) const;
+    // The picture of Place painted whole by Qt; false when the budget has
+    // no room for it.
+    bool KeepWhole(const std::vector<TRecordedFill>& Fills, const TRectF64& Place);
+    void PaintWhole(const std::vector<TRecordedFill>& Fills);
 
     // The sources of the cell's fills into FState; whether they differ from
     // what the cell shows.
@@ -164,8 +163,9 @@ private:
     std::vector<std::uint32_t> FCellSources; // and the sources they show
     std::vector<TCell> FCells;
     QImage FPicture; // every cell, in device pixels
-    bool FWhole = false; // painted whole by Qt, without cells
-    QSize FUniform;      // valid when the picture is one pixel, of every pixel of that size
+    bool FWhole = false;     // painted whole by Qt, without cells
+    std::size_t FUnder = 0;  // of a whole picture, the fills at the bottom that cover it all
+    QSize FUniform;          // valid when the picture is one pixel, of every pixel of that size
     int FPictureX = 0, FPictureY = 0;
     std::int64_t FCharged = 0; // the picture and the cells, counted against the budget
     std::int64_t FNeeded = 0;  // see Needed

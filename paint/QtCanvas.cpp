@@ -231,7 +231,7 @@ void TQtCanvas::FillRect(const TRectF& ARect, float XRadius, float YRadius, TCor
         FPainter.drawRect(R);
 }
 
-void Replay(TQtCanvas& Canvas, const std::vector<TRecordedFill>& Fills) {
+void Replay(TQtCanvas& Canvas, std::span<const TRecordedFill> Fills) {
     Canvas.Fill.Kind = TBrushKind::Solid;
     for (const TRecordedFill& F : Fills) {
         Canvas.Fill.Color = F.Color;

@@ -5,7 +5,7 @@
 #include "SevenSegment/paint/FillRecorder.h"
 #include "SevenSegment/paint/QtCanvas.h"
 
-#include <vector>
+#include <span>
 
 namespace SevenSegment::fw::qt {
 
@@ -14,6 +14,6 @@ namespace SevenSegment::fw::qt {
 TRectF64 DeviceRect(const QPainter& APainter, double Margin, bool WithinClip);
 
 // Recorded fills onto the canvas, as the control handed them out.
-void Replay(TQtCanvas& Canvas, const std::vector<TRecordedFill>& Fills);
+void Replay(TQtCanvas& Canvas, std::span<const TRecordedFill> Fills);
 
 } // namespace SevenSegment::fw::qt

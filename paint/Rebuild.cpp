@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -159,11 +160,11 @@ bool CoversWholly(const TDeviceFill& D, const TRectF64& R) {
     return Inside;
 }
 
-// A transparent image of millions of pixels. On Linux its memory asks the
+// An image of millions of pixels, not cleared. On Linux its memory asks the
 // kernel for huge pages: a fresh 4k picture otherwise faults in 4 KiB at a
 // time, 85 ms for a 4k screen's picture on a virtual machine against 3 ms
 // in huge pages.
-QImage ClearLargeImage(int Width, int Height) {
+QImage LargeImage(int Width, int Height) {
     QImage Image;
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     constexpr std::size_t Huge = std::size_t(2) << 20;
@@ -177,7 +178,6 @@ QImage ClearLargeImage(int Width, int Height) {
     }
 #endif
     if (Image.isNull()) Image = QImage(Width, Height, QImage::Format_ARGB32_Premultiplied);
-    Image.fill(0);
     return Image;
 }
 
@@ -225,13 +225,14 @@ struct TPaintCache::TRebuild {
 
 bool TPaintCache::Rebuild(const std::vector<TRecordedFill>& Fills) {
     Release();
-    bool Whole = false;
-    const bool Kept = KeepWhole(Fills, Whole, false);
-    if (Whole) return Kept;
+    const TRectF64 Place = PlaceOf(Fills);
+    const bool Shows = Place.Left < Place.Right && Place.Top < Place.Bottom;
+    if (Shows && (Place.Right - Place.Left) * (Place.Bottom - Place.Top) > WholePixels)
+        return KeepWhole(Fills, Place);
     if (RebuildCells(Fills)) return true;
     // The cells' masks and looks have no room where the picture alone may:
     // painted whole, the display still repaints with one blit.
-    return KeepWhole(Fills, Whole, true);
+    return Shows && KeepWhole(Fills, Place);
 }
 
 bool TPaintCache::RebuildCells(const std::vector<TRecordedFill>& Fills) {
@@ -266,8 +267,9 @@ bool TPaintCache::RebuildCells(const std::vector<TRecordedFill>& Fills) {
     return true;
 }
 
-bool TPaintCache::KeepWhole(const std::vector<TRecordedFill>& Fills, bool& Whole, bool Always) {
-    // What the fills reach on the device, cut to what shows.
+TRectF64 TPaintCache::PlaceOf(const std::vector<TRecordedFill>& Fills) const {
+    // What the fills reach on the device, a pixel more on every side (where
+    // an edge's coverage reaches), in whole pixels cut to what shows.
     TRectF64 Reach{INFINITY, INFINITY, -INFINITY, -INFINITY};
     TDeviceFill D;
     for (const TRecordedFill& F : Fills) {
@@ -275,30 +277,29 @@ bool TPaintCache::KeepWhole(const std::vector<TRecordedFill>& Fills, bool& Whole
         Reach.Left = std::min(Reach.Left, D.MinX), Reach.Right = std::max(Reach.Right, D.MaxX);
         Reach.Top = std::min(Reach.Top, D.MinY), Reach.Bottom = std::max(Reach.Bottom, D.MaxY);
     }
-    // A pixel more on every side, where an edge's coverage reaches.
-    const double L = std::max(std::floor(Reach.Left) - 1, FPlacement.VisibleLeft);
-    const double T = std::max(std::floor(Reach.Top) - 1, FPlacement.VisibleTop);
-    const double R = std::min(std::ceil(Reach.Right) + 1, FPlacement.VisibleRight);
-    const double B = std::min(std::ceil(Reach.Bottom) + 1, FPlacement.VisibleBottom);
-    Whole = L < R && T < B && (Always || (R - L) * (B - T) > WholePixels);
-    if (!Whole) return false;
-    if (!((R - L) * (B - T) * 4 < 9e18 && L > -MaxCoordinate && R < MaxCoordinate &&
-          T > -MaxCoordinate && B < MaxCoordinate)) {
-        FNeeded = std::int64_t(std::min((R - L) * (B - T) * 4, 9e18));
+    return {std::max(std::floor(Reach.Left) - 1, FPlacement.VisibleLeft),
+            std::max(std::floor(Reach.Top) - 1, FPlacement.VisibleTop),
+            std::min(std::ceil(Reach.Right) + 1, FPlacement.VisibleRight),
+            std::min(std::ceil(Reach.Bottom) + 1, FPlacement.VisibleBottom)};
+}
+
+bool TPaintCache::KeepWhole(const std::vector<TRecordedFill>& Fills, const TRectF64& Place) {
+    const double Area = (Place.Right - Place.Left) * (Place.Bottom - Place.Top);
+    if (!(Area * 4 < 9e18 && Place.Left > -MaxCoordinate && Place.Right < MaxCoordinate &&
+          Place.Top > -MaxCoordinate && Place.Bottom < MaxCoordinate)) {
+        FNeeded = std::int64_t(std::min(Area * 4, 9e18));
         return false;
     }
-    const int Width = int(R - L), Height = int(B - T);
-    // Where every fill covers the whole picture, every pixel is alike: one
-    // pixel is kept, drawn over the picture's place.
-    TDeviceFill Each;
-    const TRectF64 Place{L, T, R, B};
-    FUniform = !Fills.empty() && std::all_of(Fills.begin(), Fills.end(),
-                                             [&](const TRecordedFill& F) {
-                                                 return ToDevice(F, FPlacement, Each) &&
-                                                        CoversWholly(Each, Place);
-                                             })
-                   ? QSize(Width, Height)
-                   : QSize();
+    const int Width = int(Place.Right - Place.Left), Height = int(Place.Bottom - Place.Top);
+    // The fills at the bottom that cover the whole picture (bars of lengths
+    // far out reach across the screen) leave every pixel alike; where every
+    // fill does, one pixel is kept, drawn over the picture's place.
+    FUnder = 0;
+    TDeviceFill D;
+    while (FUnder < Fills.size() && ToDevice(Fills[FUnder], FPlacement, D) &&
+           CoversWholly(D, Place))
+        ++FUnder;
+    FUniform = FUnder > 0 && FUnder == Fills.size() ? QSize(Width, Height) : QSize();
     const std::int64_t Bytes = FUniform.isValid() ? 4 : std::int64_t(Width) * Height * 4;
     TStore& St = Store();
     if (Bytes > St.Budget()) {
@@ -316,56 +317,47 @@ bool TPaintCache::KeepWhole(const std::vector<TRecordedFill>& Fills, bool& Whole
         FHeld = true;
     }
     FPicture = FUniform.isValid() ? QImage(1, 1, QImage::Format_ARGB32_Premultiplied)
-                                  : ClearLargeImage(Width, Height);
+                                  : LargeImage(Width, Height);
     if (FPicture.isNull()) {
         Release();
         FNeeded = Bytes;
         return false;
     }
-    FPictureX = int(L);
-    FPictureY = int(T);
+    FPictureX = int(Place.Left);
+    FPictureY = int(Place.Top);
     FWhole = true;
-    PaintWhole(Fills, true);
+    PaintWhole(Fills);
     FValid = true;
     return true;
 }
 
-void TPaintCache::PaintWhole(const std::vector<TRecordedFill>& Fills, bool Clear) {
+void TPaintCache::PaintWhole(const std::vector<TRecordedFill>& Fills) {
     // Each fill as the plain paint hands it to Qt, under a transform that
-    // differs from the device's by whole pixels only. The fills at the bottom
-    // that cover the whole picture (bars of lengths far out reach across the
-    // screen) leave every pixel alike: Qt paints them onto one pixel, and
-    // the picture starts as that pixel, which saves blending each of them
-    // over millions.
-    const QTransform Transform(FPlacement.Scale, 0, 0, FPlacement.Scale,
-                               FPlacement.FractionX - FPictureX, FPlacement.FractionY - FPictureY);
-    const QSize Size = FUniform.isValid() ? FUniform : FPicture.size();
-    const TRectF64 Picture{double(FPictureX), double(FPictureY),
-                           double(FPictureX + Size.width()), double(FPictureY + Size.height())};
-    std::size_t Under = 0;
-    TDeviceFill D;
-    while (Under < Fills.size() && ToDevice(Fills[Under], FPlacement, D) &&
-           CoversWholly(D, Picture))
-        ++Under;
-    const std::vector<TRecordedFill> Bottom(Fills.begin(), Fills.begin() + std::ptrdiff_t(Under));
-    auto Paint = [&](QImage& Target, const std::vector<TRecordedFill>& Which) {
+    // differs from the device's by whole pixels only. The fills under all
+    // the rest that cover the whole picture Qt paints onto one pixel, and the
+    // picture starts as that pixel, which saves blending each of them over
+    // millions. The geometry is what KeepWhole saw: a new recording of
+    // another goes to Rebuild.
+    auto Paint = [&](QImage& Target, std::span<const TRecordedFill> Which) {
         QPainter Painter(&Target);
-        Painter.setTransform(Transform);
+        Painter.setTransform(QTransform(FPlacement.Scale, 0, 0, FPlacement.Scale,
+                                        FPlacement.FractionX - FPictureX,
+                                        FPlacement.FractionY - FPictureY));
         Painter.setOpacity(FPlacement.Opacity);
         TQtCanvas Canvas(Painter);
         Replay(Canvas, Which);
     };
-    if (Under > 0) {
+    const std::span<const TRecordedFill> All(Fills);
+    if (FUnder > 0) {
         QImage Pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
         Pixel.fill(0);
-        Paint(Pixel, Bottom);
+        Paint(Pixel, All.first(FUnder));
         FPicture.fill(Pixel.pixel(0, 0));
-    } else if (!Clear) {
+    } else {
         FPicture.fill(0);
     }
-    if (Under == Fills.size()) return;
-    const std::vector<TRecordedFill> Rest(Fills.begin() + std::ptrdiff_t(Under), Fills.end());
-    PaintInOneThread(Rest.size(), [&] { Paint(FPicture, Rest); });
+    if (FUnder < All.size())
+        PaintInOneThread(All.size() - FUnder, [&] { Paint(FPicture, All.subspan(FUnder)); });
 }
 
 bool TPaintCache::PlaceFills(const std::vector<TRecordedFill>& Fills, TRebuild& R) {

@@ -206,14 +206,16 @@ struct Q_DECL_HIDDEN TScreenPainter::Private {
         // Where fills pile up, those hidden under later ones are left out
         // before anything is rasterised.
         const std::size_t Recorded = Fills.size();
-        if (Supported && Placement.Bounded() && WorthCulling(Fills, Area))
-            LogThinning(AControl, Recorded,
-                        CullHidden(Fills,
-                                   QTransform(Placement.Scale, 0, 0, Placement.Scale,
-                                              Placement.FractionX, Placement.FractionY),
-                                   {Placement.VisibleLeft, Placement.VisibleTop,
-                                    Placement.VisibleRight, Placement.VisibleBottom},
-                                   Placement.Opacity));
+        const std::size_t Thinned =
+            Supported && Placement.Bounded() && WorthCulling(Fills, Area)
+                ? CullHidden(Fills,
+                             QTransform(Placement.Scale, 0, 0, Placement.Scale,
+                                        Placement.FractionX, Placement.FractionY),
+                             {Placement.VisibleLeft, Placement.VisibleTop,
+                              Placement.VisibleRight, Placement.VisibleBottom},
+                             Placement.Opacity)
+                : 0;
+        LogThinning(AControl, Recorded, Thinned);
         TriedAt = Cache.LastPaint();
         const bool Kept = Supported && Cache.Update(Fills, Placement);
         if (!Kept && Supported) Replay(APainter, AControl, TPlain::Memory, Fills);
@@ -245,17 +247,17 @@ struct Q_DECL_HIDDEN TScreenPainter::Private {
         if (!Recorder.Supported()) {
             PaintPlain(APainter, AControl, Reason);
         } else {
+            const std::size_t Recorded = Fills.size();
+            std::size_t Thinned = 0;
             if (WorthCulling(Fills, Area)) {
                 const QTransform ToDevice = APainter.deviceTransform();
                 const QRectF Pixels = ToDevice.mapRect(QRectF(
                     QPointF(Visible.Left, Visible.Top), QPointF(Visible.Right, Visible.Bottom)));
-                const std::size_t Recorded = Fills.size();
-                LogThinning(AControl, Recorded,
-                            CullHidden(Fills, ToDevice,
-                                       {Pixels.left(), Pixels.top(), Pixels.right(),
-                                        Pixels.bottom()},
-                                       APainter.opacity()));
+                Thinned = CullHidden(Fills, ToDevice,
+                                     {Pixels.left(), Pixels.top(), Pixels.right(), Pixels.bottom()},
+                                     APainter.opacity());
             }
+            LogThinning(AControl, Recorded, Thinned);
             Replay(APainter, AControl, Reason, Fills);
         }
         TrimRecordingBuffer();

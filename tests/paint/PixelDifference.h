@@ -27,3 +27,22 @@ inline int WorstChannelDifference(const QImage& A, const QImage& B, std::string*
     }
     return Result;
 }
+
+// How many pixels of two ARGB32 premultiplied images of one size differ in
+// some channel by more than Tolerance (every pixel when the sizes differ).
+inline int PixelsBeyond(const QImage& A, const QImage& B, int Tolerance) {
+    if (A.size() != B.size()) return A.width() * A.height();
+    int Count = 0;
+    for (int Y = 0; Y < A.height(); ++Y) {
+        const auto* LA = reinterpret_cast<const QRgb*>(A.constScanLine(Y));
+        const auto* LB = reinterpret_cast<const QRgb*>(B.constScanLine(Y));
+        for (int X = 0; X < A.width(); ++X) {
+            bool Beyond = false;
+            for (int Shift = 0; Shift < 32 && !Beyond; Shift += 8)
+                Beyond = std::abs(int((LA[X] >> Shift) & 0xff) - int((LB[X] >> Shift) & 0xff)) >
+                         Tolerance;
+            Count += Beyond;
+        }
+    }
+    return Count;
+}

@@ -1054,11 +1054,8 @@ TEST(FarFills, APileTooDeepForAFrameIsThinnedAndSaysSo) {
     const QImage Plain = PlainPaint(P, Size, 1, {0, 0}, true);
     for (int Paint = 0; Paint < 2; ++Paint) {
         const QImage Thinned = ScreenPaint(Screen, P, Size, 1, {0, 0}, true);
-        int Off = 0;
-        for (int Y = 0; Y < Plain.height(); ++Y)
-            for (int X = 0; X < Plain.width(); ++X)
-                Off += Worst(Plain.copy(X, Y, 1, 1), Thinned.copy(X, Y, 1, 1)) > Tolerance;
-        EXPECT_LT(Off, Plain.width() * Plain.height() / 50) << "paint " << Paint;
+        EXPECT_LT(PixelsBeyond(Plain, Thinned, Tolerance), Plain.width() * Plain.height() / 50)
+            << "paint " << Paint;
         Screen.Invalidate();
     }
     const auto Thinning = std::count_if(
