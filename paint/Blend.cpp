@@ -104,18 +104,9 @@ void RoundToBytes(const float* In, std::uint8_t* Out, int Count) {
 
 void CopyRows(std::uint8_t* Dst, std::ptrdiff_t DstStride, const std::uint8_t* Src,
               std::ptrdiff_t SrcStride, std::size_t Bytes, int Rows) {
-    for (int Row = 0; Row < Rows; ++Row, Dst += DstStride, Src += SrcStride) {
-        std::size_t I = 0;
-#if defined(__SSE2__)
-        for (; I + 16 <= Bytes; I += 16)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + I),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(Src + I)));
-#endif
-        for (; I + 4 <= Bytes; I += 4)
-            std::memcpy(Dst + I, Src + I, 4);
-        for (; I < Bytes; ++I)
-            Dst[I] = Src[I];
-    }
+    // The C library's copy uses the widest moves the processor has.
+    for (int Row = 0; Row < Rows; ++Row, Dst += DstStride, Src += SrcStride)
+        std::memcpy(Dst, Src, Bytes);
 }
 
 } // namespace SevenSegment::fw::qt

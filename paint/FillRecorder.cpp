@@ -33,6 +33,12 @@ bool TFillRecorder::Visible(float Left, float Top, float Right, float Bottom) co
            Top <= FVisible.Bottom;
 }
 
+void TFillRecorder::Cover(float Left, float Top, float Right, float Bottom) {
+    const double W = std::min<double>(Right, FVisible.Right) - std::max<double>(Left, FVisible.Left);
+    const double H = std::min<double>(Bottom, FVisible.Bottom) - std::max<double>(Top, FVisible.Top);
+    if (W > 0 && H > 0) FCovered += W * H;
+}
+
 namespace {
 
 // The bounds of Points (at least one), and whether every coordinate is
@@ -89,6 +95,7 @@ void TFillRecorder::FillPolygon(TPolygonView Points, float AOpacity) {
         FSupported = false;
         return;
     }
+    Cover(Left, Top, Right, Bottom);
     TRecordedFill& F = FInto.emplace_back();
     std::copy(Points.begin(), Points.end(), F.Points.begin());
     F.Count = static_cast<std::uint8_t>(N);
@@ -100,15 +107,14 @@ void TFillRecorder::FillRect(const TRectF& ARect, float XRadius, float YRadius, 
                              float AOpacity, TCornerType) {
     const bool Finite = std::isfinite(ARect.Left) && std::isfinite(ARect.Top) &&
                         std::isfinite(ARect.Right) && std::isfinite(ARect.Bottom);
-    if (!Finite ||
-        !Visible(std::min(ARect.Left, ARect.Right), std::min(ARect.Top, ARect.Bottom),
-                 std::max(ARect.Left, ARect.Right), std::max(ARect.Top, ARect.Bottom)) ||
-        !Accepts(AOpacity))
-        return;
+    const float Left = std::min(ARect.Left, ARect.Right), Right = std::max(ARect.Left, ARect.Right);
+    const float Top = std::min(ARect.Top, ARect.Bottom), Bottom = std::max(ARect.Top, ARect.Bottom);
+    if (!Finite || !Visible(Left, Top, Right, Bottom) || !Accepts(AOpacity)) return;
     if (XRadius > 0 && YRadius > 0 && ACorners != 0) {
         FSupported = false;
         return;
     }
+    Cover(Left, Top, Right, Bottom);
     TRecordedFill& F = FInto.emplace_back();
     F.Points[0] = {ARect.Left, ARect.Top};
     F.Points[1] = {ARect.Right, ARect.Top};

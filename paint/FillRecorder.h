@@ -52,6 +52,9 @@ public:
     void SetVisibleArea(const TRectF& AArea) { FVisible = AArea; }
     /// The area set with SetVisibleArea.
     TRectF VisibleArea() const override { return FVisible; }
+    /// The recorded fills' bounds, each cut to the visible area, added up:
+    /// how deep the fills pile on it, known without a pass over them.
+    double CoveredArea() const { return FCovered; }
 
     /// Records a polygon fill.
     void FillPolygon(TPolygonView Points, float AOpacity) override;
@@ -62,9 +65,11 @@ public:
 private:
     bool Accepts(float AOpacity);
     bool Visible(float Left, float Top, float Right, float Bottom) const;
+    void Cover(float Left, float Top, float Right, float Bottom);
 
     std::vector<TRecordedFill>& FInto;
     TRectF FVisible = Unlimited();
+    double FCovered = 0;
     bool FSupported = true;
 };
 

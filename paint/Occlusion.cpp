@@ -225,22 +225,10 @@ bool TOcclusion::Inside(const TPointF64* P, int N, double X, double Y) {
     return In;
 }
 
-bool WorthCulling(const std::vector<TRecordedFill>& Fills, const TRectF& Visible) {
+bool WorthCulling(double Covered, std::size_t Count, const TRectF& Visible) {
     const double W = double(Visible.Right) - Visible.Left, H = double(Visible.Bottom) - Visible.Top;
-    if (!(W > 0 && H > 0) || !std::isfinite(W * H)) return Fills.size() > 64;
-    const double Enough = std::min(4 * W * H, StallPixels);
-    double Sum = 0;
-    for (const TRecordedFill& F : Fills) {
-        float L = F.Points[0].X, R = L, T = F.Points[0].Y, B = T;
-        for (std::size_t K = 1; K < F.Count; ++K) {
-            L = std::min(L, F.Points[K].X), R = std::max(R, F.Points[K].X);
-            T = std::min(T, F.Points[K].Y), B = std::max(B, F.Points[K].Y);
-        }
-        const double CW = std::min<double>(R, Visible.Right) - std::max<double>(L, Visible.Left);
-        const double CH = std::min<double>(B, Visible.Bottom) - std::max<double>(T, Visible.Top);
-        if (CW > 0 && CH > 0 && (Sum += CW * CH) > Enough) return true;
-    }
-    return false;
+    if (!(W > 0 && H > 0) || !std::isfinite(W * H)) return Count > 64;
+    return Covered > std::min(4 * W * H, StallPixels);
 }
 
 std::size_t CullHidden(std::vector<TRecordedFill>& Fills, const QTransform& ToDevice,

@@ -47,8 +47,9 @@ private:
 };
 
 // Whether a recording is worth culling: its fills' bounds, within the
-// visible area, add up to several times that area.
-bool WorthCulling(const std::vector<TRecordedFill>& Fills, const TRectF& Visible);
+// visible area, add up (Covered, as the recorder counts them) to several
+// times that area; of Count fills, where the area is not finite.
+bool WorthCulling(double Covered, std::size_t Count, const TRectF& Visible);
 
 // Leaves out of Fills, in place and in paint order, every fill that cannot
 // show. ToDevice maps the fills' space to device pixels; Device is what can

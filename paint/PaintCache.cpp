@@ -157,14 +157,35 @@ bool TPaintCache::ShowCell(const TCell& Cell, bool Shown) {
             CopyRows(At, Stride, From, FromStride, std::size_t(S.Width) * 4, S.Height);
         } else {
             // A pixel changes only where a fill whose source changed covers
-            // it: the rest of the cell shows the new look already.
+            // it: the rest of the cell shows the new look already. Where the
+            // changed fills' reaches overlap or nearly fill their bounds (a
+            // digit whose segments change), the bounds go in one copy of
+            // longer rows.
+            auto Copy = [&](const TRect& R) {
+                CopyRows(At + qsizetype(R.Top) * Stride + R.Left * 4, Stride,
+                         From + qsizetype(R.Top) * FromStride + R.Left * 4, FromStride,
+                         std::size_t(R.Right - R.Left) * 4, R.Bottom - R.Top);
+            };
+            TRect Bounds{S.Width, S.Height, 0, 0};
+            std::int64_t Area = 0;
             for (std::uint32_t K = 0; K < Cell.Count; ++K) {
                 if (FState[K] == Showing[K]) continue;
                 const TRect R = Reach(S, S.Fills[K]);
                 if (R.Empty()) continue;
-                CopyRows(At + qsizetype(R.Top) * Stride + R.Left * 4, Stride,
-                         From + qsizetype(R.Top) * FromStride + R.Left * 4, FromStride,
-                         std::size_t(R.Right - R.Left) * 4, R.Bottom - R.Top);
+                Area += std::int64_t(R.Right - R.Left) * (R.Bottom - R.Top);
+                Bounds = {std::min(Bounds.Left, R.Left), std::min(Bounds.Top, R.Top),
+                          std::max(Bounds.Right, R.Right), std::max(Bounds.Bottom, R.Bottom)};
+            }
+            if (Area > 0 && 2 * std::int64_t(Bounds.Right - Bounds.Left) *
+                                    (Bounds.Bottom - Bounds.Top) <=
+                                3 * Area) {
+                Copy(Bounds);
+            } else if (Area > 0) {
+                for (std::uint32_t K = 0; K < Cell.Count; ++K)
+                    if (FState[K] != Showing[K]) {
+                        const TRect R = Reach(S, S.Fills[K]);
+                        if (!R.Empty()) Copy(R);
+                    }
             }
         }
         std::copy(FState.begin(), FState.end(), Showing);

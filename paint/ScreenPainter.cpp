@@ -207,7 +207,8 @@ struct Q_DECL_HIDDEN TScreenPainter::Private {
         // before anything is rasterised.
         const std::size_t Recorded = Fills.size();
         const std::size_t Thinned =
-            Supported && Placement.Bounded() && WorthCulling(Fills, Area)
+            Supported && Placement.Bounded() &&
+                    WorthCulling(Recorder.CoveredArea(), Fills.size(), Area)
                 ? CullHidden(Fills,
                              QTransform(Placement.Scale, 0, 0, Placement.Scale,
                                         Placement.FractionX, Placement.FractionY),
@@ -249,7 +250,7 @@ struct Q_DECL_HIDDEN TScreenPainter::Private {
         } else {
             const std::size_t Recorded = Fills.size();
             std::size_t Thinned = 0;
-            if (WorthCulling(Fills, Area)) {
+            if (WorthCulling(Recorder.CoveredArea(), Fills.size(), Area)) {
                 const QTransform ToDevice = APainter.deviceTransform();
                 const QRectF Pixels = ToDevice.mapRect(QRectF(
                     QPointF(Visible.Left, Visible.Top), QPointF(Visible.Right, Visible.Bottom)));
