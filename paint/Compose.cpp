@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace SevenSegment::fw::qt {
 
@@ -42,15 +43,20 @@ void BlendFill(const TShapeFill& F, std::uint32_t Src, int Width, int Band, int 
     }
 }
 
-// The band's floats rounded into the destination's bytes.
-void WriteBand(const float* From, int Width, int Rows, std::uint8_t* Dst, qsizetype Stride) {
+// The band's floats rounded into the destination's bytes: of each row, the
+// columns [Lo, Hi) that Columns gives it (by the row's index in the band).
+template <class F>
+void WriteBand(const float* From, int Width, int Rows, std::uint8_t* Dst, qsizetype Stride,
+               F&& Columns) {
     for (int Y = 0; Y < Rows; ++Y, From += 4 * std::size_t(Width), Dst += Stride) {
+        const auto [Lo, Hi] = Columns(Y);
+        if (Lo >= Hi) continue;
         if constexpr (std::endian::native == std::endian::little) {
             // Channel K is byte K of the pixel.
-            RoundToBytes(From, Dst, 4 * Width);
+            RoundToBytes(From + 4 * std::size_t(Lo), Dst + 4 * std::size_t(Lo), 4 * (Hi - Lo));
         } else {
             auto* Pixels = reinterpret_cast<std::uint32_t*>(Dst);
-            for (int X = 0; X < Width; ++X) {
+            for (int X = Lo; X < Hi; ++X) {
                 std::uint32_t Pixel = 0;
                 for (int K = 0; K < 4; ++K)
                     Pixel |= std::uint32_t(From[4 * X + K] + 0.5f) << (8 * K);
@@ -94,7 +100,16 @@ bool ComposePart(const TShape& Shape, const std::uint32_t* Sources, const TRect&
             BlendFill({F.Mask, F.X - R.Left, F.Y - R.Top}, Sources[K], Width, Band, BandEnd,
                       Scratch);
         }
-        WriteBand(Scratch, Width, BandEnd - Band, Dst + qsizetype(Band) * Stride, Stride);
+        std::uint8_t* To = Dst + qsizetype(Band) * Stride;
+        if (Shape.Spans.empty()) {
+            WriteBand(Scratch, Width, BandEnd - Band, To, Stride,
+                      [Width](int) { return std::pair{0, Width}; });
+        } else {
+            WriteBand(Scratch, Width, BandEnd - Band, To, Stride, [&](int Y) {
+                const TSpan& S = Shape.Spans[std::size_t(R.Top + Band + Y)];
+                return std::pair{std::max(S.Lo, R.Left) - R.Left, std::min(S.Hi, R.Right) - R.Left};
+            });
+        }
     }
     return true;
 }

@@ -20,7 +20,8 @@ bool ComposeLook(const TShape& Shape, const std::uint32_t* Sources, std::uint8_t
 
 // The same for the pixels of Part alone (in the cell's pixels, cut to it),
 // written where they lie in the cell at Dst: each pixel as the whole look
-// has it.
+// has it. A shape with spans writes only within them, leaving the pixels of
+// the cells it shares its rectangle with as they are.
 bool ComposePart(const TShape& Shape, const std::uint32_t* Sources, const TRect& Part,
                  std::uint8_t* Dst, qsizetype Stride, TStore& St);
 

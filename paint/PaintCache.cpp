@@ -119,10 +119,6 @@ std::uint64_t HashOf(const std::vector<std::uint32_t>& Sources) {
     return D.Finish().first;
 }
 
-// More fills than two cells of 16 segments with their points: a cell that
-// holds more joins several digits.
-constexpr std::size_t RareCellFills = 2 * 18;
-
 // Looks kept of such a cell's shape before the oldest is taken over for a
 // new one: enough for a status text's few readings; a row of random readings
 // keeps that many instead of filling the looks' share, a heap allocation
@@ -135,6 +131,26 @@ TRect Reach(const TShape& S, const TShapeFill& F) {
     const TRect& C = F.Mask->Covered;
     return {std::max(0, F.X + C.Left), std::max(0, F.Y + C.Top), std::min(S.Width, F.X + C.Right),
             std::min(S.Height, F.Y + C.Bottom)};
+}
+
+// The rows of Part (in the cell's pixels) of a look into the picture; a
+// cell that shares its rectangle copies only its own columns of each row.
+void CopyPart(const TShape& S, const TRect& Part, std::uint8_t* At, qsizetype Stride,
+              const std::uint8_t* From, qsizetype FromStride) {
+    if (Part.Empty()) return;
+    if (S.Spans.empty()) {
+        CopyRows(At + qsizetype(Part.Top) * Stride + Part.Left * 4, Stride,
+                 From + qsizetype(Part.Top) * FromStride + Part.Left * 4, FromStride,
+                 std::size_t(Part.Right - Part.Left) * 4, Part.Bottom - Part.Top);
+        return;
+    }
+    for (int Y = Part.Top; Y < Part.Bottom; ++Y) {
+        const TSpan& Own = S.Spans[std::size_t(Y)];
+        const int Lo = std::max(Part.Left, Own.Lo), Hi = std::min(Part.Right, Own.Hi);
+        if (Lo < Hi)
+            std::memcpy(At + qsizetype(Y) * Stride + Lo * 4, From + qsizetype(Y) * FromStride + Lo * 4,
+                        std::size_t(Hi - Lo) * 4);
+    }
 }
 
 } // namespace
@@ -154,18 +170,14 @@ bool TPaintCache::ShowCell(const TCell& Cell, bool Shown) {
         const std::uint8_t* From = L->Image.constBits();
         const qsizetype FromStride = L->Image.bytesPerLine();
         if (!Shown) {
-            CopyRows(At, Stride, From, FromStride, std::size_t(S.Width) * 4, S.Height);
+            CopyPart(S, {0, 0, S.Width, S.Height}, At, Stride, From, FromStride);
         } else {
             // A pixel changes only where a fill whose source changed covers
             // it: the rest of the cell shows the new look already. Where the
             // changed fills' reaches overlap or nearly fill their bounds (a
             // digit whose segments change), the bounds go in one copy of
             // longer rows.
-            auto Copy = [&](const TRect& R) {
-                CopyRows(At + qsizetype(R.Top) * Stride + R.Left * 4, Stride,
-                         From + qsizetype(R.Top) * FromStride + R.Left * 4, FromStride,
-                         std::size_t(R.Right - R.Left) * 4, R.Bottom - R.Top);
-            };
+            auto Copy = [&](const TRect& R) { CopyPart(S, R, At, Stride, From, FromStride); };
             TRect Bounds{S.Width, S.Height, 0, 0};
             std::int64_t Area = 0;
             for (std::uint32_t K = 0; K < Cell.Count; ++K) {

@@ -20,6 +20,10 @@
 
 namespace SevenSegment::fw::qt {
 
+// More fills than two cells of 16 segments with their points: a cell that
+// holds more joins several digits.
+inline constexpr std::size_t RareCellFills = 2 * 18;
+
 // The finished look of one control in device pixels, kept between paints:
 // a paint with nothing changed is one blit of the display's picture, and a
 // new value copies into the picture only the cells whose look changed.
@@ -131,6 +135,7 @@ private:
     void PaintAtlas(const TRebuild& R, QImage& Atlas) const;
     void GroupFills(TRebuild& R);
     static bool JoinOverlaps(TRebuild& R, std::vector<std::uint32_t>& Order, int Near);
+    static void SplitByRows(TRebuild& R, int Near);
     void MakeCells(TRebuild& R);
     void ShapeCells(TRebuild& R);
     bool KeepPicture(TRebuild& R);

@@ -71,9 +71,19 @@ struct TLook {
 
 // Cells alike up to a whole-pixel shift, with the finished looks kept of
 // them.
+// The columns [Lo, Hi) of one row that a cell owns.
+struct TSpan {
+    int Lo = 0, Hi = 0;
+};
+
 struct TShape {
     int Width = 0, Height = 0;
     std::vector<TShapeFill> Fills; // in paint order
+    // Where the cell shares its rectangle with others (the leaning digits of
+    // a slanted row), the columns of each row its fills reach, which no other
+    // cell's do: its look goes into the picture there only. Empty where the
+    // cell owns its whole rectangle.
+    std::vector<TSpan> Spans;
     std::vector<std::int64_t> Key;
     std::uint64_t Hash = 0;
     int Users = 0; // cells of displays

@@ -160,6 +160,22 @@ bool CoversWholly(const TDeviceFill& D, const TRectF64& R) {
     return Inside;
 }
 
+// The columns of each row that a shape's fills reach, cut to the shape.
+void OwnSpans(TShape& S) {
+    S.Spans.assign(std::size_t(S.Height), TSpan{S.Width, 0});
+    for (const TShapeFill& F : S.Fills) {
+        const TMask& M = *F.Mask;
+        for (int Row = std::max(M.Covered.Top, -F.Y); Row < std::min(M.Covered.Bottom, S.Height - F.Y);
+             ++Row) {
+            const TRowSpan& R = M.Rows[std::size_t(Row)];
+            if (R.Begin >= R.End) continue;
+            TSpan& Own = S.Spans[std::size_t(F.Y + Row)];
+            Own.Lo = std::min(Own.Lo, std::max(0, F.X + R.Begin));
+            Own.Hi = std::max(Own.Hi, std::min(S.Width, F.X + R.End));
+        }
+    }
+}
+
 // An image of millions of pixels, not cleared. On Linux its memory asks the
 // kernel for huge pages: a fresh 4k picture otherwise faults in 4 KiB at a
 // time, 85 ms for a 4k screen's picture on a virtual machine against 3 ms
@@ -210,8 +226,12 @@ struct TPaintCache::TRebuild {
     // area of the group it roots.
     std::vector<std::uint32_t> Group;
     std::vector<TRect> Area;
-    // Each cell's area on the device.
+    // Whether a group's rectangle is shared with others, each owning its
+    // spans of the rows (by its root).
+    std::vector<std::uint8_t> Spanned;
+    // Each cell's area on the device, and whether it owns spans only.
     std::vector<TRect> CellArea;
+    std::vector<std::uint8_t> CellSpanned;
     // Bytes asked of the budget, for a display that got no room.
     std::int64_t Needed = 0;
 
@@ -535,6 +555,123 @@ void TPaintCache::GroupFills(TRebuild& R) {
     const int Near = int(std::ceil(NearPixels * FPlacement.Scale));
     while (JoinOverlaps(R, Order, Near)) {
     }
+    SplitByRows(R, Near);
+}
+
+void TPaintCache::SplitByRows(TRebuild& R, int Near) {
+    // A group of many fills whose rectangles overlap (a slanted row, where
+    // each digit's lean reaches over its neighbour's rectangle) may still
+    // fall apart row by row: fills whose columns in every row lie apart from
+    // each other's are split into groups that each own their spans of the
+    // rows, as the rectangles did above. Then each digit of a slanted row is
+    // a cell whose looks come back, where the row as one cell showed a
+    // reading its looks had never held.
+    const std::size_t N = R.Placed.size();
+    R.Spanned.assign(N, 0);
+    std::vector<std::uint32_t> Count(N, 0);
+    for (std::size_t I = 0; I < N; ++I)
+        if (R.Covers(I)) ++Count[R.Root(std::uint32_t(I))];
+    // A run of a row: the columns [Lo, Hi) of one fill (or group) in row Y.
+    struct TRun {
+        int Y, Lo, Hi;
+        std::uint32_t Fill;
+    };
+    std::vector<TRun> Runs;
+    std::vector<std::uint32_t> Members;
+    // Rows of runs a split may take, at most: the split costs a sort of them.
+    constexpr std::size_t MostRuns = std::size_t(1) << 18;
+    for (std::size_t Root = 0; Root < N; ++Root) {
+        if (R.Group[Root] != Root || Count[Root] <= RareCellFills) continue;
+        Members.clear();
+        std::size_t Rows = 0;
+        for (std::size_t I = Root; I < N; ++I)
+            if (R.Covers(I) && R.Root(std::uint32_t(I)) == Root) {
+                Members.push_back(std::uint32_t(I));
+                Rows += std::size_t(R.Placed[I].Mask->Covered.Bottom -
+                                    R.Placed[I].Mask->Covered.Top + 2 * Near);
+            }
+        if (Rows > MostRuns) continue;
+        // Each fill's runs, and its first and last rows again Near rows
+        // beyond it, so that the bars of a digit a segment gap apart stay
+        // one group, as they did by their rectangles.
+        Runs.clear();
+        for (const std::uint32_t I : Members) {
+            R.Group[I] = I;
+            const TRebuild::TPlacedFill& P = R.Placed[I];
+            const TMask& M = *P.Mask;
+            for (int Row = M.Covered.Top; Row < M.Covered.Bottom; ++Row) {
+                const TRowSpan& S = M.Rows[std::size_t(Row)];
+                if (S.Begin < S.End) Runs.push_back({P.Y + Row, P.X + S.Begin, P.X + S.End, I});
+            }
+            const TRowSpan& First = M.Rows[std::size_t(M.Covered.Top)];
+            const TRowSpan& Last = M.Rows[std::size_t(M.Covered.Bottom - 1)];
+            for (int D = 1; D <= Near; ++D) {
+                Runs.push_back({P.Y + M.Covered.Top - D, P.X + First.Begin, P.X + First.End, I});
+                Runs.push_back({P.Y + M.Covered.Bottom - 1 + D, P.X + Last.Begin, P.X + Last.End, I});
+            }
+        }
+        // Runs of one row closer than Near join their fills' groups. Then
+        // the runs become each group's extent in its rows, where a group may
+        // reach over another's run between two of its own: again, until no
+        // two groups' extents in any row come that close.
+        for (bool Joined = true; Joined;) {
+            Joined = false;
+            std::sort(Runs.begin(), Runs.end(), [](const TRun& A, const TRun& B) {
+                return A.Y < B.Y || (A.Y == B.Y && A.Lo < B.Lo);
+            });
+            for (std::size_t K = 0; K < Runs.size();) {
+                std::uint32_t Into = R.Root(Runs[K].Fill);
+                int Hi = Runs[K].Hi;
+                std::size_t J = K + 1;
+                for (; J < Runs.size() && Runs[J].Y == Runs[K].Y && Runs[J].Lo < Hi + Near; ++J) {
+                    const std::uint32_t Other = R.Root(Runs[J].Fill);
+                    if (Other != Into) {
+                        // The lower index is the root, as above.
+                        R.Group[std::max(Into, Other)] = std::min(Into, Other);
+                        Into = std::min(Into, Other);
+                        Joined = true;
+                    }
+                    Hi = std::max(Hi, Runs[J].Hi);
+                }
+                K = J;
+            }
+            // Each group's extent in each of its rows.
+            for (TRun& Run : Runs)
+                Run.Fill = R.Root(Run.Fill);
+            std::sort(Runs.begin(), Runs.end(), [](const TRun& A, const TRun& B) {
+                return A.Y < B.Y || (A.Y == B.Y && A.Fill < B.Fill);
+            });
+            std::size_t Out = 0;
+            for (std::size_t K = 0; K < Runs.size(); ++K) {
+                if (Out > 0 && Runs[Out - 1].Y == Runs[K].Y && Runs[Out - 1].Fill == Runs[K].Fill) {
+                    Runs[Out - 1].Lo = std::min(Runs[Out - 1].Lo, Runs[K].Lo);
+                    Runs[Out - 1].Hi = std::max(Runs[Out - 1].Hi, Runs[K].Hi);
+                } else {
+                    Runs[Out++] = Runs[K];
+                }
+            }
+            Runs.resize(Out);
+        }
+        // The groups' rectangles; a group that stayed whole keeps its own.
+        const std::uint32_t First = Members.front();
+        if (std::all_of(Members.begin(), Members.end(),
+                        [&](std::uint32_t I) { return R.Root(I) == First; }))
+            continue;
+        for (const std::uint32_t I : Members) {
+            const std::uint32_t G = R.Root(I);
+            const TRebuild::TPlacedFill& P = R.Placed[I];
+            const TRect& C = P.Mask->Covered;
+            const TRect A{P.X + C.Left, P.Y + C.Top, P.X + C.Right, P.Y + C.Bottom};
+            if (!R.Spanned[G]) {
+                R.Area[G] = A;
+                R.Spanned[G] = 1;
+            } else {
+                R.Area[G] = {std::min(R.Area[G].Left, A.Left), std::min(R.Area[G].Top, A.Top),
+                             std::max(R.Area[G].Right, A.Right),
+                             std::max(R.Area[G].Bottom, A.Bottom)};
+            }
+        }
+    }
 }
 
 bool TPaintCache::JoinOverlaps(TRebuild& R, std::vector<std::uint32_t>& Order, int Near) {
@@ -594,6 +731,7 @@ void TPaintCache::MakeCells(TRebuild& R) {
     const std::size_t N = R.Placed.size();
     std::vector<std::uint32_t> CellIndex(N, None), CellOf(N, None), Counts;
     R.CellArea.clear();
+    R.CellSpanned.clear();
     for (std::size_t I = 0; I < N; ++I) {
         if (!R.Covers(I)) continue; // covers no pixel
         const std::uint32_t Root = R.Root(std::uint32_t(I));
@@ -605,6 +743,7 @@ void TPaintCache::MakeCells(TRebuild& R) {
             C.X = A.Left;
             C.Y = A.Top;
             R.CellArea.push_back(A);
+            R.CellSpanned.push_back(R.Spanned[Root]);
             Counts.push_back(0);
         }
         CellOf[I] = CellIndex[Root];
@@ -633,7 +772,7 @@ void TPaintCache::ShapeCells(TRebuild& R) {
         TCell& C = FCells[Index];
         const TRect& A = R.CellArea[Index];
         Key.clear();
-        Key.push_back(C.Count);
+        Key.push_back(C.Count | std::int64_t(R.CellSpanned[Index]) << 32);
         Key.push_back(A.Right - A.Left);
         Key.push_back(A.Bottom - A.Top);
         for (std::uint32_t K = C.First; K < C.First + C.Count; ++K) {
@@ -656,6 +795,7 @@ void TPaintCache::ShapeCells(TRebuild& R) {
             const TRebuild::TPlacedFill& P = R.Placed[FCellFills[K]];
             S->Fills.push_back({P.Mask, P.X - A.Left, P.Y - A.Top});
         }
+        if (R.CellSpanned[Index]) OwnSpans(*S);
         C.Shape = St.AddShape(std::move(S));
     }
 }

@@ -399,6 +399,57 @@ TEST(RandomPaint, ARowJoinedByItsPointsShowsEveryReading) {
     }
 }
 
+// A lean makes each cell's rectangle reach over its neighbour's, so the row
+// is one group of fills by their rectangles; split by the columns each cell
+// owns in every row, the cells share rectangles and each must still write
+// only its own pixels, on a first paint, a new reading and one come back.
+TEST(RandomPaint, SlantedRowsShowEveryReading) {
+    struct Case {
+        int Segments;
+        float Slant, DigitGap, SegmentGap;
+        bool Points;
+        qreal Ratio;
+    };
+    const Case Cases[] = {
+        {7, 10, 6, 1, false, 1},       {16, 10, 6, 1, false, 1.5},
+        {7, -7.5f, 2, 0.5f, true, 2},  {14, 30, 1, 2, false, 1},
+        {7, 20, -3, 1, true, 1.25},    {16, -30, 0.3f, 0, true, 1},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(::testing::Message() << C.Segments << " segments, slant " << C.Slant
+                                          << ", digit gap " << C.DigitGap << ", ratio "
+                                          << C.Ratio);
+        TSevSeg S(nullptr);
+        S.SetSize(401, 83);
+        S.SetDigitCount(8);
+        S.SetSegmentCount(C.Segments);
+        S.SetSlant(C.Slant);
+        S.SetDigitSpace(C.DigitGap);
+        S.SetCellSpace(C.SegmentGap);
+        S.SetCellSize(9);
+        S.SetDecimalPoints(C.Points);
+        S.SetColorOn(0xE0FF3020);
+        S.SetColorOff(0x60203040);
+        fw::qt::TScreenPainter Bare;
+        const QSize Size(403, 85);
+        const QPointF Shift(0.25, 0.5);
+        std::mt19937 Random(11);
+        std::uniform_int_distribution<int> Value(-9999999, 99999999);
+        std::vector<int> Shown;
+        for (int Step = 0; Step < 12; ++Step) {
+            S.SetValue(Step % 4 == 3 ? Shown[std::size_t(Step) / 2] : Value(Random));
+            Shown.push_back(S.Value());
+            Bare.Invalidate();
+            EXPECT_EQ(Judge(PlainPaint(S, Size, C.Ratio, Shift, true),
+                            ScreenPaint(Bare, S, Size, C.Ratio, Shift, true), S, C.Ratio, Shift,
+                            true),
+                      "")
+                << "reading " << S.Value() << " at step " << Step;
+        }
+        if (HasFailure()) break;
+    }
+}
+
 // Hundreds of translucent fills on one pixel: the kept look composes them
 // exactly and rounds once, where rounding after every fill would stall near
 // half coverage. This is the documented rule for stacked fills.
