@@ -576,10 +576,11 @@ void TPaintCache::SplitByRows(TRebuild& R, int Near) {
         int Y, Lo, Hi;
         std::uint32_t Fill;
     };
-    std::vector<TRun> Runs;
-    std::vector<std::uint32_t> Members;
-    // Rows of runs a split may take, at most: the split costs a sort of them.
-    constexpr std::size_t MostRuns = std::size_t(1) << 18;
+    std::vector<TRun> Taken, Runs;
+    std::vector<std::uint32_t> Members, RowBegin, RowEnd;
+    // Runs a split may take, at most (a slanted row of 8 digits 500 pixels
+    // tall has about 32,000): a first paint should not wait for more.
+    constexpr std::size_t MostRuns = std::size_t(1) << 15;
     for (std::size_t Root = 0; Root < N; ++Root) {
         if (R.Group[Root] != Root || Count[Root] <= RareCellFills) continue;
         Members.clear();
@@ -594,63 +595,83 @@ void TPaintCache::SplitByRows(TRebuild& R, int Near) {
         // Each fill's runs, and its first and last rows again Near rows
         // beyond it, so that the bars of a digit a segment gap apart stay
         // one group, as they did by their rectangles.
-        Runs.clear();
+        Taken.clear();
         for (const std::uint32_t I : Members) {
             R.Group[I] = I;
             const TRebuild::TPlacedFill& P = R.Placed[I];
             const TMask& M = *P.Mask;
             for (int Row = M.Covered.Top; Row < M.Covered.Bottom; ++Row) {
                 const TRowSpan& S = M.Rows[std::size_t(Row)];
-                if (S.Begin < S.End) Runs.push_back({P.Y + Row, P.X + S.Begin, P.X + S.End, I});
+                if (S.Begin < S.End) Taken.push_back({P.Y + Row, P.X + S.Begin, P.X + S.End, I});
             }
             const TRowSpan& First = M.Rows[std::size_t(M.Covered.Top)];
             const TRowSpan& Last = M.Rows[std::size_t(M.Covered.Bottom - 1)];
             for (int D = 1; D <= Near; ++D) {
-                Runs.push_back({P.Y + M.Covered.Top - D, P.X + First.Begin, P.X + First.End, I});
-                Runs.push_back({P.Y + M.Covered.Bottom - 1 + D, P.X + Last.Begin, P.X + Last.End, I});
+                Taken.push_back({P.Y + M.Covered.Top - D, P.X + First.Begin, P.X + First.End, I});
+                Taken.push_back(
+                    {P.Y + M.Covered.Bottom - 1 + D, P.X + Last.Begin, P.X + Last.End, I});
             }
         }
+        // By rows, each row's runs together ([RowBegin, RowEnd) of Runs).
+        int Top = INT_MAX, Bottom = INT_MIN;
+        for (const TRun& Run : Taken)
+            Top = std::min(Top, Run.Y), Bottom = std::max(Bottom, Run.Y + 1);
+        const std::size_t Height = std::size_t(Bottom - Top);
+        RowBegin.assign(Height + 1, 0);
+        for (const TRun& Run : Taken)
+            ++RowBegin[std::size_t(Run.Y - Top) + 1];
+        for (std::size_t Y = 0; Y < Height; ++Y)
+            RowBegin[Y + 1] += RowBegin[Y];
+        RowEnd.assign(RowBegin.begin(), RowBegin.end() - 1);
+        Runs.resize(Taken.size());
+        for (const TRun& Run : Taken)
+            Runs[RowEnd[std::size_t(Run.Y - Top)]++] = Run;
         // Runs of one row closer than Near join their fills' groups. Then
         // the runs become each group's extent in its rows, where a group may
         // reach over another's run between two of its own: again, until no
         // two groups' extents in any row come that close.
-        for (bool Joined = true; Joined;) {
-            Joined = false;
-            std::sort(Runs.begin(), Runs.end(), [](const TRun& A, const TRun& B) {
-                return A.Y < B.Y || (A.Y == B.Y && A.Lo < B.Lo);
-            });
-            for (std::size_t K = 0; K < Runs.size();) {
-                std::uint32_t Into = R.Root(Runs[K].Fill);
-                int Hi = Runs[K].Hi;
-                std::size_t J = K + 1;
-                for (; J < Runs.size() && Runs[J].Y == Runs[K].Y && Runs[J].Lo < Hi + Near; ++J) {
-                    const std::uint32_t Other = R.Root(Runs[J].Fill);
-                    if (Other != Into) {
+        for (;;) {
+            bool Joined = false;
+            for (std::size_t Y = 0; Y < Height; ++Y) {
+                const auto Begin = Runs.begin() + RowBegin[Y], End = Runs.begin() + RowEnd[Y];
+                std::sort(Begin, End, [](const TRun& A, const TRun& B) { return A.Lo < B.Lo; });
+                std::uint32_t Into = 0;
+                int Hi = INT_MIN;
+                for (auto Run = Begin; Run != End; ++Run) {
+                    const std::uint32_t G = R.Root(Run->Fill);
+                    if (Run == Begin || Run->Lo >= Hi + Near) {
+                        Into = G;
+                        Hi = Run->Hi;
+                        continue;
+                    }
+                    if (G != Into) {
                         // The lower index is the root, as above.
-                        R.Group[std::max(Into, Other)] = std::min(Into, Other);
-                        Into = std::min(Into, Other);
+                        R.Group[std::max(Into, G)] = std::min(Into, G);
+                        Into = std::min(Into, G);
                         Joined = true;
                     }
-                    Hi = std::max(Hi, Runs[J].Hi);
+                    Hi = std::max(Hi, Run->Hi);
                 }
-                K = J;
             }
+            if (!Joined) break;
             // Each group's extent in each of its rows.
-            for (TRun& Run : Runs)
-                Run.Fill = R.Root(Run.Fill);
-            std::sort(Runs.begin(), Runs.end(), [](const TRun& A, const TRun& B) {
-                return A.Y < B.Y || (A.Y == B.Y && A.Fill < B.Fill);
-            });
-            std::size_t Out = 0;
-            for (std::size_t K = 0; K < Runs.size(); ++K) {
-                if (Out > 0 && Runs[Out - 1].Y == Runs[K].Y && Runs[Out - 1].Fill == Runs[K].Fill) {
-                    Runs[Out - 1].Lo = std::min(Runs[Out - 1].Lo, Runs[K].Lo);
-                    Runs[Out - 1].Hi = std::max(Runs[Out - 1].Hi, Runs[K].Hi);
-                } else {
-                    Runs[Out++] = Runs[K];
+            for (std::size_t Y = 0; Y < Height; ++Y) {
+                const auto Begin = Runs.begin() + RowBegin[Y], End = Runs.begin() + RowEnd[Y];
+                for (auto Run = Begin; Run != End; ++Run)
+                    Run->Fill = R.Root(Run->Fill);
+                std::sort(Begin, End,
+                          [](const TRun& A, const TRun& B) { return A.Fill < B.Fill; });
+                auto Out = Begin;
+                for (auto Run = Begin; Run != End; ++Run) {
+                    if (Run != Begin && Out[-1].Fill == Run->Fill) {
+                        Out[-1].Lo = std::min(Out[-1].Lo, Run->Lo);
+                        Out[-1].Hi = std::max(Out[-1].Hi, Run->Hi);
+                    } else {
+                        *Out++ = *Run;
+                    }
                 }
+                RowEnd[Y] = std::uint32_t(Out - Runs.begin());
             }
-            Runs.resize(Out);
         }
         // The groups' rectangles; a group that stayed whole keeps its own.
         const std::uint32_t First = Members.front();

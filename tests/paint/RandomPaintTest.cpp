@@ -505,6 +505,43 @@ protected:
 
 } // namespace
 
+// Leaning bars whose rectangles overlap their neighbours' are split into
+// cells that own their columns of each row. A group whose runs in a row lie
+// on both sides of another's (a bridge over a post) owns every column between
+// them, so the two must stay one cell: shown apart, the later would write
+// over the other.
+TEST(FarFills, CellsSplitByRowsNeverWriteOverEachOther) {
+    Polygons P(nullptr);
+    P.SetSize(460, 40);
+    // The post first, so that a cell of its own would be shown before the
+    // bridge's.
+    P.Shapes.push_back({{10, 11}, {12, 11}, {12, 16}, {10, 16}});
+    P.Shapes.push_back({{0, 0}, {2, 0}, {2, 16}, {0, 16}});
+    P.Shapes.push_back({{20, 0}, {22, 0}, {22, 16}, {20, 16}});
+    P.Shapes.push_back({{0, 0}, {22, 0}, {22, 2}, {0, 2}});
+    for (int K = 0; K < 40; ++K) {
+        const float X = 24 + 10.0f * float(K);
+        P.Shapes.push_back({{X, 30}, {X + 2, 30}, {X + 12, 0}, {X + 10, 0}});
+    }
+    const QSize Size(460, 40);
+    for (const qreal Ratio : {1.0, 1.5})
+        for (const bool Opaque : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "ratio " << Ratio << ", opaque " << Opaque);
+            fw::qt::TScreenPainter Screen;
+            P.Colour = 0xC0204080;
+            EXPECT_LE(Worst(PlainPaint(P, Size, Ratio, {0.25, 0.5}, Opaque),
+                            ScreenPaint(Screen, P, Size, Ratio, {0.25, 0.5}, Opaque)),
+                      Tolerance)
+                << "first paint";
+            P.Colour = 0xFF30F020;
+            Screen.Invalidate();
+            EXPECT_LE(Worst(PlainPaint(P, Size, Ratio, {0.25, 0.5}, Opaque),
+                            ScreenPaint(Screen, P, Size, Ratio, {0.25, 0.5}, Opaque)),
+                      Tolerance)
+                << "new colour";
+        }
+}
+
 // A fill reaching far past the device is cut where it cannot show: inside the
 // device it covers the pixels a fill along the same edges, cut short, covers,
 // on the plain path and in the kept look. Without the cut Qt rasterises such
