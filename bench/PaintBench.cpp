@@ -458,6 +458,8 @@ struct Extreme {
     float Width, Height, Thickness, SegmentGap, DigitGap;
     int TargetHeight;
     qreal Ratio;
+    int Segments = 7;
+    float Slant = 0;
 };
 constexpr Extreme Extremes[] = {
     {"8 digits 3840x200", 8, 3840, 200, 10, 2, 12, 200, 1},
@@ -470,6 +472,8 @@ constexpr Extreme Extremes[] = {
     {"10000 cells over 1e6 px", 10000, 1e6f, 100, 3, 1, 1, 200, 1},
     {"100000 cells in 3840 px", 100000, 3840, 100, 3, 1, 1, 200, 1},
     {"2^31 - 1 cells in 3840 px", 2147483647, 3840, 100, 3, 1, 1, 200, 1},
+    {"8 digits slanted 10, 1900x1000", 8, 1900, 1000, 60, 6, 40, 1000, 1, 7, 10},
+    {"40 digits of 16 segments slanted 30, 3840x300", 40, 3840, 300, 12, 2, 8, 300, 1, 16, 30},
 };
 const std::string ExtremeFirst = "Extreme/first/";
 const std::string ExtremeRepaint = "Extreme/repaint/";
@@ -481,6 +485,8 @@ void ExtremePaint(benchmark::State& State, Extreme E, bool First) {
     S.SetCellSize(E.Thickness);
     S.SetCellSpace(E.SegmentGap);
     S.SetDigitSpace(E.DigitGap);
+    S.SetSegmentCount(E.Segments);
+    S.SetSlant(E.Slant);
     S.SetValue(-1234567);
     QImage Image(int(3840 * E.Ratio), int(E.TargetHeight * E.Ratio),
                  QImage::Format_ARGB32_Premultiplied);
