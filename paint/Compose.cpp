@@ -102,8 +102,9 @@ bool ComposePart(const TShape& Shape, const std::uint32_t* Sources, const TRect&
         }
         std::uint8_t* To = Dst + qsizetype(Band) * Stride;
         if (Shape.Spans.empty()) {
-            WriteBand(Scratch, Width, BandEnd - Band, To, Stride,
-                      [Width](int) { return std::pair{0, Width}; });
+            WriteBand(Scratch, Width, BandEnd - Band, To, Stride, [Width](int) {
+                return std::pair{0, Width};
+            });
         } else {
             WriteBand(Scratch, Width, BandEnd - Band, To, Stride, [&](int Y) {
                 const TSpan& S = Shape.Spans[std::size_t(R.Top + Band + Y)];

@@ -34,8 +34,10 @@ bool TFillRecorder::Visible(float Left, float Top, float Right, float Bottom) co
 }
 
 void TFillRecorder::Cover(float Left, float Top, float Right, float Bottom) {
-    const double W = std::min<double>(Right, FVisible.Right) - std::max<double>(Left, FVisible.Left);
-    const double H = std::min<double>(Bottom, FVisible.Bottom) - std::max<double>(Top, FVisible.Top);
+    const double W =
+        std::min<double>(Right, FVisible.Right) - std::max<double>(Left, FVisible.Left);
+    const double H =
+        std::min<double>(Bottom, FVisible.Bottom) - std::max<double>(Top, FVisible.Top);
     if (W > 0 && H > 0) FCovered += W * H;
 }
 

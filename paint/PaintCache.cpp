@@ -148,8 +148,8 @@ void CopyPart(const TShape& S, const TRect& Part, std::uint8_t* At, qsizetype St
         const TSpan& Own = S.Spans[std::size_t(Y)];
         const int Lo = std::max(Part.Left, Own.Lo), Hi = std::min(Part.Right, Own.Hi);
         if (Lo < Hi)
-            std::memcpy(At + qsizetype(Y) * Stride + Lo * 4, From + qsizetype(Y) * FromStride + Lo * 4,
-                        std::size_t(Hi - Lo) * 4);
+            std::memcpy(At + qsizetype(Y) * Stride + Lo * 4,
+                        From + qsizetype(Y) * FromStride + Lo * 4, std::size_t(Hi - Lo) * 4);
     }
 }
 
@@ -188,9 +188,9 @@ bool TPaintCache::ShowCell(const TCell& Cell, bool Shown) {
                 Bounds = {std::min(Bounds.Left, R.Left), std::min(Bounds.Top, R.Top),
                           std::max(Bounds.Right, R.Right), std::max(Bounds.Bottom, R.Bottom)};
             }
-            if (Area > 0 && 2 * std::int64_t(Bounds.Right - Bounds.Left) *
-                                    (Bounds.Bottom - Bounds.Top) <=
-                                3 * Area) {
+            if (Area > 0 &&
+                2 * std::int64_t(Bounds.Right - Bounds.Left) * (Bounds.Bottom - Bounds.Top) <=
+                    3 * Area) {
                 Copy(Bounds);
             } else if (Area > 0) {
                 for (std::uint32_t K = 0; K < Cell.Count; ++K)

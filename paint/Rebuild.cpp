@@ -165,8 +165,8 @@ void OwnSpans(TShape& S) {
     S.Spans.assign(std::size_t(S.Height), TSpan{S.Width, 0});
     for (const TShapeFill& F : S.Fills) {
         const TMask& M = *F.Mask;
-        for (int Row = std::max(M.Covered.Top, -F.Y); Row < std::min(M.Covered.Bottom, S.Height - F.Y);
-             ++Row) {
+        for (int Row = std::max(M.Covered.Top, -F.Y);
+             Row < std::min(M.Covered.Bottom, S.Height - F.Y); ++Row) {
             const TRowSpan& R = M.Rows[std::size_t(Row)];
             if (R.Begin >= R.End) continue;
             TSpan& Own = S.Spans[std::size_t(F.Y + Row)];
@@ -659,8 +659,7 @@ void TPaintCache::SplitByRows(TRebuild& R, int Near) {
                 const auto Begin = Runs.begin() + RowBegin[Y], End = Runs.begin() + RowEnd[Y];
                 for (auto Run = Begin; Run != End; ++Run)
                     Run->Fill = R.Root(Run->Fill);
-                std::sort(Begin, End,
-                          [](const TRun& A, const TRun& B) { return A.Fill < B.Fill; });
+                std::sort(Begin, End, [](const TRun& A, const TRun& B) { return A.Fill < B.Fill; });
                 auto Out = Begin;
                 for (auto Run = Begin; Run != End; ++Run) {
                     if (Run != Begin && Out[-1].Fill == Run->Fill) {

@@ -210,10 +210,10 @@ struct Q_DECL_HIDDEN TScreenPainter::Private {
             Supported && Placement.Bounded() &&
                     WorthCulling(Recorder.CoveredArea(), Fills.size(), Area)
                 ? CullHidden(Fills,
-                             QTransform(Placement.Scale, 0, 0, Placement.Scale,
-                                        Placement.FractionX, Placement.FractionY),
-                             {Placement.VisibleLeft, Placement.VisibleTop,
-                              Placement.VisibleRight, Placement.VisibleBottom},
+                             QTransform(Placement.Scale, 0, 0, Placement.Scale, Placement.FractionX,
+                                        Placement.FractionY),
+                             {Placement.VisibleLeft, Placement.VisibleTop, Placement.VisibleRight,
+                              Placement.VisibleBottom},
                              Placement.Opacity)
                 : 0;
         LogThinning(AControl, Recorded, Thinned);

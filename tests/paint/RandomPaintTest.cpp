@@ -411,14 +411,12 @@ TEST(RandomPaint, SlantedRowsShowEveryReading) {
         qreal Ratio;
     };
     const Case Cases[] = {
-        {7, 10, 6, 1, false, 1},       {16, 10, 6, 1, false, 1.5},
-        {7, -7.5f, 2, 0.5f, true, 2},  {14, 30, 1, 2, false, 1},
-        {7, 20, -3, 1, true, 1.25},    {16, -30, 0.3f, 0, true, 1},
+        {7, 10, 6, 1, false, 1},  {16, 10, 6, 1, false, 1.5}, {7, -7.5f, 2, 0.5f, true, 2},
+        {14, 30, 1, 2, false, 1}, {7, 20, -3, 1, true, 1.25}, {16, -30, 0.3f, 0, true, 1},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(::testing::Message() << C.Segments << " segments, slant " << C.Slant
-                                          << ", digit gap " << C.DigitGap << ", ratio "
-                                          << C.Ratio);
+                                          << ", digit gap " << C.DigitGap << ", ratio " << C.Ratio);
         TSevSeg S(nullptr);
         S.SetSize(401, 83);
         S.SetDigitCount(8);
