@@ -565,7 +565,8 @@ void TPaintCache::SplitByRows(TRebuild& R, int Near) {
     // each other's are split into groups that each own their spans of the
     // rows, as the rectangles did above. Then each digit of a slanted row is
     // a cell whose looks come back, where the row as one cell showed a
-    // reading its looks had never held.
+    // reading its looks had never held; so is each digit of a row its
+    // decimal points joined, and each point.
     const std::size_t N = R.Placed.size();
     R.Spanned.assign(N, 0);
     std::vector<std::uint32_t> Count(N, 0);
@@ -593,8 +594,10 @@ void TPaintCache::SplitByRows(TRebuild& R, int Near) {
             }
         if (Rows > MostRuns) continue;
         // Each fill's runs, and its first and last rows again Near rows
-        // beyond it, so that the bars of a digit a segment gap apart stay
-        // one group, as they did by their rectangles.
+        // beyond it, so that the bars of a digit a segment gap above or below
+        // each other stay one group, as they did by their rectangles; beside
+        // each other they meet through the bars across. A point a gap to the
+        // side of its digit is not joined to it.
         Taken.clear();
         for (const std::uint32_t I : Members) {
             R.Group[I] = I;
@@ -626,10 +629,10 @@ void TPaintCache::SplitByRows(TRebuild& R, int Near) {
         Runs.resize(Taken.size());
         for (const TRun& Run : Taken)
             Runs[RowEnd[std::size_t(Run.Y - Top)]++] = Run;
-        // Runs of one row closer than Near join their fills' groups. Then
-        // the runs become each group's extent in its rows, where a group may
+        // Runs of one row that overlap join their fills' groups. Then the
+        // runs become each group's extent in its rows, where a group may
         // reach over another's run between two of its own: again, until no
-        // two groups' extents in any row come that close.
+        // two groups' extents in any row overlap.
         for (;;) {
             bool Joined = false;
             for (std::size_t Y = 0; Y < Height; ++Y) {
@@ -639,7 +642,7 @@ void TPaintCache::SplitByRows(TRebuild& R, int Near) {
                 int Hi = INT_MIN;
                 for (auto Run = Begin; Run != End; ++Run) {
                     const std::uint32_t G = R.Root(Run->Fill);
-                    if (Run == Begin || Run->Lo >= Hi + Near) {
+                    if (Run == Begin || Run->Lo >= Hi) {
                         Into = G;
                         Hi = Run->Hi;
                         continue;

@@ -371,31 +371,36 @@ TEST(RandomPaint, KeptLookMatchesThePlainFillOnRandomSettings) {
     EXPECT_GE(Comparisons, 2000);
 }
 
-// Decimal points between close cells join a row into one cell, whose looks
-// rarely come back: each new reading is composed where it changed, and a
-// reading that does come back is found again; either way as the plain fill.
+// Decimal points between close cells join a row by the cells' rectangles,
+// and the rows split it again; digits that overlap stay one cell, whose
+// looks rarely come back: each new reading is composed where it changed, and
+// a reading that does come back is found again; either way as the plain fill.
 TEST(RandomPaint, ARowJoinedByItsPointsShowsEveryReading) {
-    TSevSeg S(nullptr);
-    S.SetSize(395, 76);
-    S.SetDigitCount(8);
-    S.SetDecimalPoints(true);
-    S.SetColorOn(0xFFFF3020);
-    S.SetOpacity(0.2f);
-    fw::qt::TScreenPainter Bare;
-    const QSize Size(397, 78);
-    const QPointF Shift(0.5, 0.25);
-    std::mt19937 Random(7);
-    std::uniform_int_distribution<int> Value(-9999999, 99999999);
-    std::vector<int> Shown;
-    for (int Step = 0; Step < 40; ++Step) {
-        // Every fourth reading one shown before.
-        S.SetValue(Step % 4 == 3 ? Shown[std::size_t(Step) / 2] : Value(Random));
-        Shown.push_back(S.Value());
-        Bare.Invalidate();
-        EXPECT_EQ(Judge(PlainPaint(S, Size, 1, Shift, true),
-                        ScreenPaint(Bare, S, Size, 1, Shift, true), S, 1, Shift, true),
-                  "")
-            << "reading " << S.Value() << " at step " << Step;
+    for (const float DigitGap : {12.0f, -5.0f}) {
+        SCOPED_TRACE(::testing::Message() << "digit gap " << DigitGap);
+        TSevSeg S(nullptr);
+        S.SetSize(395, 76);
+        S.SetDigitCount(8);
+        S.SetDigitSpace(DigitGap);
+        S.SetDecimalPoints(true);
+        S.SetColorOn(0xFFFF3020);
+        S.SetOpacity(0.2f);
+        fw::qt::TScreenPainter Bare;
+        const QSize Size(397, 78);
+        const QPointF Shift(0.5, 0.25);
+        std::mt19937 Random(7);
+        std::uniform_int_distribution<int> Value(-9999999, 99999999);
+        std::vector<int> Shown;
+        for (int Step = 0; Step < 40; ++Step) {
+            // Every fourth reading one shown before.
+            S.SetValue(Step % 4 == 3 ? Shown[std::size_t(Step) / 2] : Value(Random));
+            Shown.push_back(S.Value());
+            Bare.Invalidate();
+            EXPECT_EQ(Judge(PlainPaint(S, Size, 1, Shift, true),
+                            ScreenPaint(Bare, S, Size, 1, Shift, true), S, 1, Shift, true),
+                      "")
+                << "reading " << S.Value() << " at step " << Step;
+        }
     }
 }
 
