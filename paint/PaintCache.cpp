@@ -185,8 +185,7 @@ bool TPaintCache::ShowCell(const TCell& Cell, bool Shown) {
                 const TRect R = Reach(S, S.Fills[K]);
                 if (R.Empty()) continue;
                 Area += std::int64_t(R.Right - R.Left) * (R.Bottom - R.Top);
-                Bounds = {std::min(Bounds.Left, R.Left), std::min(Bounds.Top, R.Top),
-                          std::max(Bounds.Right, R.Right), std::max(Bounds.Bottom, R.Bottom)};
+                Bounds = Bounds.United(R);
             }
             if (Area > 0 &&
                 2 * std::int64_t(Bounds.Right - Bounds.Left) * (Bounds.Bottom - Bounds.Top) <=

@@ -135,7 +135,13 @@ private:
     void PaintAtlas(const TRebuild& R, QImage& Atlas) const;
     void GroupFills(TRebuild& R);
     static bool JoinOverlaps(TRebuild& R, std::vector<std::uint32_t>& Order, int Near);
+    // Splitting a group by the columns each part reaches in every row.
+    struct TRows;
     static void SplitByRows(TRebuild& R, int Near);
+    static void TakeRuns(const TRebuild& R, const std::vector<std::uint32_t>& Members, int Near,
+                         TRows& Rows);
+    static bool JoinRuns(TRebuild& R, TRows& Rows);
+    static void Extents(TRebuild& R, TRows& Rows);
     void MakeCells(TRebuild& R);
     void ShapeCells(TRebuild& R);
     bool KeepPicture(TRebuild& R);

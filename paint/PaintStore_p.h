@@ -7,6 +7,7 @@
 // them; and it counts everything the displays keep (their pictures, masks,
 // looks, the scratch a look is composed in) against one budget.
 
+#include <algorithm>
 #include <QImage>
 
 #include <atomic>
@@ -24,6 +25,11 @@ class TPaintCache;
 struct TRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
     bool Empty() const { return Left >= Right || Top >= Bottom; }
+    // The smallest rectangle holding both.
+    TRect United(const TRect& O) const {
+        return {std::min(Left, O.Left), std::min(Top, O.Top), std::max(Right, O.Right),
+                std::max(Bottom, O.Bottom)};
+    }
 };
 
 // One row of a mask: covered pixels [Begin, End), fully covered

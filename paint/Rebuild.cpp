@@ -558,6 +558,116 @@ void TPaintCache::GroupFills(TRebuild& R) {
     SplitByRows(R, Near);
 }
 
+// A group's runs of its rows (a run: the columns [Lo, Hi) of one fill, or
+// group, in row Y), each row's together: [Begin[Y], End[Y]) of Runs for the
+// Y-th row from the top one.
+struct TPaintCache::TRows {
+    struct TRun {
+        int Y, Lo, Hi;
+        std::uint32_t Fill;
+    };
+    std::vector<TRun> Taken, Runs;
+    std::vector<std::uint32_t> Begin, End;
+
+    std::size_t Height() const { return End.size(); }
+
+    // Taken bucketed by row (a counting sort), so that each row is sorted
+    // on its own.
+    void Bucket() {
+        int Top = INT_MAX, Bottom = INT_MIN;
+        for (const TRun& Run : Taken)
+            Top = std::min(Top, Run.Y), Bottom = std::max(Bottom, Run.Y + 1);
+        const std::size_t H = std::size_t(Bottom - Top);
+        Begin.assign(H + 1, 0);
+        for (const TRun& Run : Taken)
+            ++Begin[std::size_t(Run.Y - Top) + 1];
+        for (std::size_t Y = 0; Y < H; ++Y)
+            Begin[Y + 1] += Begin[Y];
+        End.assign(Begin.begin(), Begin.end() - 1);
+        Runs.resize(Taken.size());
+        for (const TRun& Run : Taken)
+            Runs[End[std::size_t(Run.Y - Top)]++] = Run;
+    }
+};
+
+void TPaintCache::TakeRuns(const TRebuild& R, const std::vector<std::uint32_t>& Members, int Near,
+                           TRows& Rows) {
+    // Each member fill's runs, and its first and last rows again Near rows
+    // beyond it, so that the bars of a digit a segment gap above or below
+    // each other stay one group, as they did by their rectangles; beside
+    // each other they meet through the bars across. A point a gap to the
+    // side of its digit is not joined to it.
+    Rows.Taken.clear();
+    for (const std::uint32_t I : Members) {
+        const TRebuild::TPlacedFill& P = R.Placed[I];
+        const TMask& M = *P.Mask;
+        for (int Row = M.Covered.Top; Row < M.Covered.Bottom; ++Row) {
+            const TRowSpan& S = M.Rows[std::size_t(Row)];
+            if (S.Begin < S.End) Rows.Taken.push_back({P.Y + Row, P.X + S.Begin, P.X + S.End, I});
+        }
+        const TRowSpan& First = M.Rows[std::size_t(M.Covered.Top)];
+        const TRowSpan& Last = M.Rows[std::size_t(M.Covered.Bottom - 1)];
+        for (int D = 1; D <= Near; ++D) {
+            Rows.Taken.push_back({P.Y + M.Covered.Top - D, P.X + First.Begin, P.X + First.End, I});
+            Rows.Taken.push_back(
+                {P.Y + M.Covered.Bottom - 1 + D, P.X + Last.Begin, P.X + Last.End, I});
+        }
+    }
+    Rows.Bucket();
+}
+
+bool TPaintCache::JoinRuns(TRebuild& R, TRows& Rows) {
+    // Runs of one row that overlap join their fills' groups.
+    bool Joined = false;
+    for (std::size_t Y = 0; Y < Rows.Height(); ++Y) {
+        const auto Begin = Rows.Runs.begin() + Rows.Begin[Y];
+        const auto End = Rows.Runs.begin() + Rows.End[Y];
+        std::sort(Begin, End,
+                  [](const TRows::TRun& A, const TRows::TRun& B) { return A.Lo < B.Lo; });
+        std::uint32_t Into = 0;
+        int Hi = INT_MIN;
+        for (auto Run = Begin; Run != End; ++Run) {
+            const std::uint32_t G = R.Root(Run->Fill);
+            if (Run == Begin || Run->Lo >= Hi) {
+                Into = G;
+                Hi = Run->Hi;
+                continue;
+            }
+            if (G != Into) {
+                // The lower index is the root, as in JoinOverlaps.
+                R.Group[std::max(Into, G)] = std::min(Into, G);
+                Into = std::min(Into, G);
+                Joined = true;
+            }
+            Hi = std::max(Hi, Run->Hi);
+        }
+    }
+    return Joined;
+}
+
+void TPaintCache::Extents(TRebuild& R, TRows& Rows) {
+    // Each group's runs of a row become one, from its first column to its
+    // last: a group may reach over another's run between two of its own.
+    for (std::size_t Y = 0; Y < Rows.Height(); ++Y) {
+        const auto Begin = Rows.Runs.begin() + Rows.Begin[Y];
+        const auto End = Rows.Runs.begin() + Rows.End[Y];
+        for (auto Run = Begin; Run != End; ++Run)
+            Run->Fill = R.Root(Run->Fill);
+        std::sort(Begin, End,
+                  [](const TRows::TRun& A, const TRows::TRun& B) { return A.Fill < B.Fill; });
+        auto Out = Begin;
+        for (auto Run = Begin; Run != End; ++Run) {
+            if (Run != Begin && Out[-1].Fill == Run->Fill) {
+                Out[-1].Lo = std::min(Out[-1].Lo, Run->Lo);
+                Out[-1].Hi = std::max(Out[-1].Hi, Run->Hi);
+            } else {
+                *Out++ = *Run;
+            }
+        }
+        Rows.End[Y] = std::uint32_t(Out - Rows.Runs.begin());
+    }
+}
+
 void TPaintCache::SplitByRows(TRebuild& R, int Near) {
     // A group of many fills whose rectangles overlap (a slanted row, where
     // each digit's lean reaches over its neighbour's rectangle) may still
@@ -572,109 +682,28 @@ void TPaintCache::SplitByRows(TRebuild& R, int Near) {
     std::vector<std::uint32_t> Count(N, 0);
     for (std::size_t I = 0; I < N; ++I)
         if (R.Covers(I)) ++Count[R.Root(std::uint32_t(I))];
-    // A run of a row: the columns [Lo, Hi) of one fill (or group) in row Y.
-    struct TRun {
-        int Y, Lo, Hi;
-        std::uint32_t Fill;
-    };
-    std::vector<TRun> Taken, Runs;
-    std::vector<std::uint32_t> Members, RowBegin, RowEnd;
+    TRows Rows;
+    std::vector<std::uint32_t> Members;
     // Runs a split may take, at most (a slanted row of 8 digits 500 pixels
     // tall has about 32,000): a first paint should not wait for more.
     constexpr std::size_t MostRuns = std::size_t(1) << 15;
     for (std::size_t Root = 0; Root < N; ++Root) {
         if (R.Group[Root] != Root || Count[Root] <= RareCellFills) continue;
         Members.clear();
-        std::size_t Rows = 0;
+        std::size_t Runs = 0;
         for (std::size_t I = Root; I < N; ++I)
             if (R.Covers(I) && R.Root(std::uint32_t(I)) == Root) {
                 Members.push_back(std::uint32_t(I));
-                Rows += std::size_t(R.Placed[I].Mask->Covered.Bottom -
-                                    R.Placed[I].Mask->Covered.Top + 2 * Near);
+                const TRect& C = R.Placed[I].Mask->Covered;
+                Runs += std::size_t(C.Bottom - C.Top + 2 * Near);
             }
-        if (Rows > MostRuns) continue;
-        // Each fill's runs, and its first and last rows again Near rows
-        // beyond it, so that the bars of a digit a segment gap above or below
-        // each other stay one group, as they did by their rectangles; beside
-        // each other they meet through the bars across. A point a gap to the
-        // side of its digit is not joined to it.
-        Taken.clear();
-        for (const std::uint32_t I : Members) {
+        if (Runs > MostRuns) continue;
+        TakeRuns(R, Members, Near, Rows);
+        for (const std::uint32_t I : Members)
             R.Group[I] = I;
-            const TRebuild::TPlacedFill& P = R.Placed[I];
-            const TMask& M = *P.Mask;
-            for (int Row = M.Covered.Top; Row < M.Covered.Bottom; ++Row) {
-                const TRowSpan& S = M.Rows[std::size_t(Row)];
-                if (S.Begin < S.End) Taken.push_back({P.Y + Row, P.X + S.Begin, P.X + S.End, I});
-            }
-            const TRowSpan& First = M.Rows[std::size_t(M.Covered.Top)];
-            const TRowSpan& Last = M.Rows[std::size_t(M.Covered.Bottom - 1)];
-            for (int D = 1; D <= Near; ++D) {
-                Taken.push_back({P.Y + M.Covered.Top - D, P.X + First.Begin, P.X + First.End, I});
-                Taken.push_back(
-                    {P.Y + M.Covered.Bottom - 1 + D, P.X + Last.Begin, P.X + Last.End, I});
-            }
-        }
-        // By rows, each row's runs together ([RowBegin, RowEnd) of Runs).
-        int Top = INT_MAX, Bottom = INT_MIN;
-        for (const TRun& Run : Taken)
-            Top = std::min(Top, Run.Y), Bottom = std::max(Bottom, Run.Y + 1);
-        const std::size_t Height = std::size_t(Bottom - Top);
-        RowBegin.assign(Height + 1, 0);
-        for (const TRun& Run : Taken)
-            ++RowBegin[std::size_t(Run.Y - Top) + 1];
-        for (std::size_t Y = 0; Y < Height; ++Y)
-            RowBegin[Y + 1] += RowBegin[Y];
-        RowEnd.assign(RowBegin.begin(), RowBegin.end() - 1);
-        Runs.resize(Taken.size());
-        for (const TRun& Run : Taken)
-            Runs[RowEnd[std::size_t(Run.Y - Top)]++] = Run;
-        // Runs of one row that overlap join their fills' groups. Then the
-        // runs become each group's extent in its rows, where a group may
-        // reach over another's run between two of its own: again, until no
-        // two groups' extents in any row overlap.
-        for (;;) {
-            bool Joined = false;
-            for (std::size_t Y = 0; Y < Height; ++Y) {
-                const auto Begin = Runs.begin() + RowBegin[Y], End = Runs.begin() + RowEnd[Y];
-                std::sort(Begin, End, [](const TRun& A, const TRun& B) { return A.Lo < B.Lo; });
-                std::uint32_t Into = 0;
-                int Hi = INT_MIN;
-                for (auto Run = Begin; Run != End; ++Run) {
-                    const std::uint32_t G = R.Root(Run->Fill);
-                    if (Run == Begin || Run->Lo >= Hi) {
-                        Into = G;
-                        Hi = Run->Hi;
-                        continue;
-                    }
-                    if (G != Into) {
-                        // The lower index is the root, as above.
-                        R.Group[std::max(Into, G)] = std::min(Into, G);
-                        Into = std::min(Into, G);
-                        Joined = true;
-                    }
-                    Hi = std::max(Hi, Run->Hi);
-                }
-            }
-            if (!Joined) break;
-            // Each group's extent in each of its rows.
-            for (std::size_t Y = 0; Y < Height; ++Y) {
-                const auto Begin = Runs.begin() + RowBegin[Y], End = Runs.begin() + RowEnd[Y];
-                for (auto Run = Begin; Run != End; ++Run)
-                    Run->Fill = R.Root(Run->Fill);
-                std::sort(Begin, End, [](const TRun& A, const TRun& B) { return A.Fill < B.Fill; });
-                auto Out = Begin;
-                for (auto Run = Begin; Run != End; ++Run) {
-                    if (Run != Begin && Out[-1].Fill == Run->Fill) {
-                        Out[-1].Lo = std::min(Out[-1].Lo, Run->Lo);
-                        Out[-1].Hi = std::max(Out[-1].Hi, Run->Hi);
-                    } else {
-                        *Out++ = *Run;
-                    }
-                }
-                RowEnd[Y] = std::uint32_t(Out - Runs.begin());
-            }
-        }
+        // Until no two groups' extents in any row overlap.
+        while (JoinRuns(R, Rows))
+            Extents(R, Rows);
         // The groups' rectangles; a group that stayed whole keeps its own.
         const std::uint32_t First = Members.front();
         if (std::all_of(Members.begin(), Members.end(),
@@ -685,14 +714,8 @@ void TPaintCache::SplitByRows(TRebuild& R, int Near) {
             const TRebuild::TPlacedFill& P = R.Placed[I];
             const TRect& C = P.Mask->Covered;
             const TRect A{P.X + C.Left, P.Y + C.Top, P.X + C.Right, P.Y + C.Bottom};
-            if (!R.Spanned[G]) {
-                R.Area[G] = A;
-                R.Spanned[G] = 1;
-            } else {
-                R.Area[G] = {std::min(R.Area[G].Left, A.Left), std::min(R.Area[G].Top, A.Top),
-                             std::max(R.Area[G].Right, A.Right),
-                             std::max(R.Area[G].Bottom, A.Bottom)};
-            }
+            R.Area[G] = R.Spanned[G] ? R.Area[G].United(A) : A;
+            R.Spanned[G] = 1;
         }
     }
 }
@@ -721,10 +744,7 @@ bool TPaintCache::JoinOverlaps(TRebuild& R, std::vector<std::uint32_t>& Order, i
                 // The lower index is the root, so a cell keeps its first fill's.
                 const std::uint32_t A = std::min(Into, J), B = std::max(Into, J);
                 R.Group[B] = A;
-                Area[A].Left = std::min(Area[A].Left, Area[B].Left);
-                Area[A].Top = std::min(Area[A].Top, Area[B].Top);
-                Area[A].Right = std::max(Area[A].Right, Area[B].Right);
-                Area[A].Bottom = std::max(Area[A].Bottom, Area[B].Bottom);
+                Area[A] = Area[A].United(Area[B]);
                 Into = A;
                 Joined = true;
                 if (B == J) continue;

@@ -371,6 +371,29 @@ TEST(RandomPaint, KeptLookMatchesThePlainFillOnRandomSettings) {
     EXPECT_GE(Comparisons, 2000);
 }
 
+namespace {
+
+// Steps readings through S on a screen painter of its own, every fourth one
+// shown before, each checked against the plain fill at Ratio.
+void ShowsEveryReading(TSevSeg& S, QSize Size, qreal Ratio, QPointF Shift, int Steps,
+                       unsigned Seed) {
+    fw::qt::TScreenPainter Bare;
+    std::mt19937 Random(Seed);
+    std::uniform_int_distribution<int> Value(-9999999, 99999999);
+    std::vector<int> Shown;
+    for (int Step = 0; Step < Steps; ++Step) {
+        S.SetValue(Step % 4 == 3 ? Shown[std::size_t(Step) / 2] : Value(Random));
+        Shown.push_back(S.Value());
+        Bare.Invalidate();
+        EXPECT_EQ(Judge(PlainPaint(S, Size, Ratio, Shift, true),
+                        ScreenPaint(Bare, S, Size, Ratio, Shift, true), S, Ratio, Shift, true),
+                  "")
+            << "reading " << S.Value() << " at step " << Step;
+    }
+}
+
+} // namespace
+
 // Decimal points between close cells join a row by the cells' rectangles,
 // and the rows split it again; digits that overlap stay one cell, whose
 // looks rarely come back: each new reading is composed where it changed, and
@@ -385,22 +408,7 @@ TEST(RandomPaint, ARowJoinedByItsPointsShowsEveryReading) {
         S.SetDecimalPoints(true);
         S.SetColorOn(0xFFFF3020);
         S.SetOpacity(0.2f);
-        fw::qt::TScreenPainter Bare;
-        const QSize Size(397, 78);
-        const QPointF Shift(0.5, 0.25);
-        std::mt19937 Random(7);
-        std::uniform_int_distribution<int> Value(-9999999, 99999999);
-        std::vector<int> Shown;
-        for (int Step = 0; Step < 40; ++Step) {
-            // Every fourth reading one shown before.
-            S.SetValue(Step % 4 == 3 ? Shown[std::size_t(Step) / 2] : Value(Random));
-            Shown.push_back(S.Value());
-            Bare.Invalidate();
-            EXPECT_EQ(Judge(PlainPaint(S, Size, 1, Shift, true),
-                            ScreenPaint(Bare, S, Size, 1, Shift, true), S, 1, Shift, true),
-                      "")
-                << "reading " << S.Value() << " at step " << Step;
-        }
+        ShowsEveryReading(S, QSize(397, 78), 1, QPointF(0.5, 0.25), 40, 7);
     }
 }
 
@@ -433,22 +441,7 @@ TEST(RandomPaint, SlantedRowsShowEveryReading) {
         S.SetDecimalPoints(C.Points);
         S.SetColorOn(0xE0FF3020);
         S.SetColorOff(0x60203040);
-        fw::qt::TScreenPainter Bare;
-        const QSize Size(403, 85);
-        const QPointF Shift(0.25, 0.5);
-        std::mt19937 Random(11);
-        std::uniform_int_distribution<int> Value(-9999999, 99999999);
-        std::vector<int> Shown;
-        for (int Step = 0; Step < 12; ++Step) {
-            S.SetValue(Step % 4 == 3 ? Shown[std::size_t(Step) / 2] : Value(Random));
-            Shown.push_back(S.Value());
-            Bare.Invalidate();
-            EXPECT_EQ(Judge(PlainPaint(S, Size, C.Ratio, Shift, true),
-                            ScreenPaint(Bare, S, Size, C.Ratio, Shift, true), S, C.Ratio, Shift,
-                            true),
-                      "")
-                << "reading " << S.Value() << " at step " << Step;
-        }
+        ShowsEveryReading(S, QSize(403, 85), C.Ratio, QPointF(0.25, 0.5), 12, 11);
         if (HasFailure()) break;
     }
 }
