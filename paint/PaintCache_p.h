@@ -33,7 +33,8 @@ inline constexpr std::size_t RareCellFills = 2 * 18;
 // the painting thread waits for them. Here Qt rasterises each distinct shape
 // once into an 8-bit coverage mask (Qt's own coverage, so the edges stay
 // Qt's). Fills that share pixels form a cell (for a row of digits, a digit);
-// cells own their rectangles alone. A cell's look is composed from the masks
+// cells own their rectangles alone, or where rectangles overlap (a slanted
+// row) their columns of each row. A cell's look is composed from the masks
 // with each fill's colour as Qt rounds it, straight into the picture, and a
 // copy is kept in the store, where every display with a cell of the same
 // shape finds it (a dashboard of displays of one look composes each look
@@ -64,8 +65,9 @@ inline constexpr std::size_t RareCellFills = 2 * 18;
 // Qt's approximation.
 //
 // A picture of more than a quarter of a 4k screen is painted by Qt whole
-// instead, from the recording, as a plain paint onto the device would: its cells would hardly come back, and composing looks of millions
-// of pixels costs several frames. So is a picture whose cells' masks and
+// instead, from the recording, as a plain paint onto the device would: its
+// cells would hardly come back, and composing looks of millions of pixels
+// costs several frames. So is a picture whose cells' masks and
 // looks the budget has no room for, where the picture alone fits. A repaint
 // is still one blit; a new value paints the picture anew.
 //

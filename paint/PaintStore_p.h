@@ -7,9 +7,9 @@
 // them; and it counts everything the displays keep (their pictures, masks,
 // looks, the scratch a look is composed in) against one budget.
 
-#include <algorithm>
 #include <QImage>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -75,13 +75,13 @@ struct TLook {
     TLook* Newer = nullptr;
 };
 
-// Cells alike up to a whole-pixel shift, with the finished looks kept of
-// them.
 // The columns [Lo, Hi) of one row that a cell owns.
 struct TSpan {
     int Lo = 0, Hi = 0;
 };
 
+// Cells alike up to a whole-pixel shift, with the finished looks kept of
+// them.
 struct TShape {
     int Width = 0, Height = 0;
     std::vector<TShapeFill> Fills; // in paint order
